@@ -1,0 +1,51 @@
+// Files by their DOS paths. Only regular files are ever opened, replaced, renamed or deleted.
+#pragma once
+
+#include "platform/stream.h"
+
+// For reading, shared with every other program.
+dos_stream dos_open(std::string_view path, stream_mode mode);
+// For writing; an existing file is emptied.
+dos_stream dos_create(std::string_view path, stream_mode mode);
+
+// Whether anything at all has this name, be it unreadable or not a regular file.
+bool dos_exists(std::string_view path);
+bool dos_same_file(std::string_view a, std::string_view b);
+// The path with its last component as the host spells it, when such a file exists.
+std::string dos_long_name(std::string_view path);
+
+// Refuses a read-only file.
+bool dos_delete(std::string_view path);
+// Refuses a new name that is taken.
+bool dos_rename(std::string_view from, std::string_view to);
+
+// Writes a file beside the one it replaces and swaps the two only when it is complete. Until
+// commit has succeeded, the previous file and its backup stay as they were.
+class file_replacement {
+public:
+    enum class result { done, backup_not_erased, backup_not_made, not_replaced };
+
+    file_replacement() = default;
+    file_replacement(const file_replacement&) = delete;
+    file_replacement& operator=(const file_replacement&) = delete;
+    ~file_replacement();
+
+    // With a backup path, the previous file will be kept under that name.
+    bool begin(std::string_view path, std::string_view backup_path = {});
+    dos_stream& stream() { return stream_; }
+    // Gets the new contents onto the medium and closes the stream.
+    bool finish();
+    result commit();
+
+    bool makes_backup() const { return !backup_.empty(); }
+    bool erases_backup() const { return makes_backup() && backup_exists_; }
+
+private:
+    dos_stream stream_;
+    // Host paths, fixed by begin: a rename can shift the aliases of a directory.
+    std::string directory_;
+    std::string target_;
+    std::string backup_;
+    std::string temporary_;
+    bool backup_exists_ = false;
+};

@@ -1,0 +1,251 @@
+#include "platform/resolve.h"
+
+#include "platform/ascii.h"
+#include "platform/codepage.h"
+#include "platform/deverror.h"
+#include "platform/drives.h"
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+// The alias tables of the directory read last and of those above it: all a tree walk comes back to.
+struct cached_table {
+    std::string path;
+    std::shared_ptr<const alias_table> names;
+};
+std::vector<cached_table> cache;
+std::pair<dev_t, ino_t> cached_root;
+
+// The working directory as it was last reported. The default file names are built from that text
+// and kept for the whole run, so it must keep its meaning when a new sibling shifts the aliases.
+struct {
+    std::string root;
+    std::string dos_path;
+    std::string host_path;
+} reported;
+
+bool has_drive(std::string_view dos_path) {
+    return dos_path.size() >= 2 && dos_path[1] == ':';
+}
+
+entry_kind kind_of(mode_t mode) {
+    return S_ISREG(mode)   ? entry_kind::file
+           : S_ISDIR(mode) ? entry_kind::directory
+                           : entry_kind::special;
+}
+
+entry_kind kind_of(DIR* directory, const dirent& entry) {
+    struct stat info {};
+    if (entry.d_type != DT_UNKNOWN)
+        return kind_of(DTTOIF(entry.d_type));
+    if (fstatat(dirfd(directory), entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return kind_of(info.st_mode);
+    report_host_error(errno);
+    return entry_kind::missing;
+}
+
+host_entry entry_for(const host_directory& directory, const alias_entry& entry) {
+    return {directory.path, entry.host_name,
+            entry.is_directory ? entry_kind::directory : entry_kind::file};
+}
+
+// A name is an alias, a host name as it stands, or either of them in another case.
+host_entry look_up(const host_directory& directory, std::string_view name) {
+    host_entry literal{directory.path, host_spelling(name)};
+    for (const cached_table& table : cache)
+        if (table.path == directory.path)
+            if (const alias_entry* entry = table.names->with_alias(literal.name))
+                return entry_for(directory, *entry);
+
+    if (struct stat info{}; lstat(literal.path().c_str(), &info) == 0)
+        literal.kind = kind_of(info.st_mode);
+    if (literal.kind == entry_kind::file || literal.kind == entry_kind::directory)
+        return literal;
+
+    if (const auto listing = list_directory(directory))
+        if (const alias_entry* entry = listing->names->named(literal.name))
+            return entry_for(directory, *entry);
+    return literal;
+}
+
+// The host's working directory below a root, as "a/b/"; empty when it lies elsewhere.
+std::optional<std::string> working_path_below(const std::string& root) {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    if (error)
+        return {};
+    const std::filesystem::path below =
+        here.lexically_relative(std::filesystem::canonical(root, error));
+    if (below.empty() || below == "." || *below.begin() == "..")
+        return "";
+    return below.string() + '/';
+}
+
+// Takes the text up to the next separator off the front of a directory path.
+std::string_view take_component(std::string_view& path, const char* separators) {
+    const std::string_view component = path.substr(0, path.find_first_of(separators));
+    path.remove_prefix(std::min(component.size() + 1, path.size()));
+    return component;
+}
+
+} // namespace
+
+std::optional<std::string> drive_mapping(int drive) {
+    if (drive < 0 || drive >= DRIVE_COUNT)
+        return {};
+    const std::string variable = std::string("MRVDRIVE_") + static_cast<char>('A' + drive);
+    const char* mapped = std::getenv(variable.c_str());
+    if (!mapped || !*mapped)
+        return drive == dos_current_drive() ? std::optional<std::string>("/") : std::nullopt;
+    std::string root = mapped;
+    return root.ends_with('/') ? root : root + '/';
+}
+
+std::optional<std::string> drive_root(int drive) {
+    auto root = drive_mapping(drive);
+    if (!root)
+        return {};
+    struct stat info {};
+    if (stat(root->c_str(), &info) != 0) {
+        raise_device_error(errno == EIO ? DEVICE_GENERAL_FAILURE : DEVICE_NOT_READY);
+        return {};
+    }
+    if (const std::pair identity(info.st_dev, info.st_ino); identity != cached_root) {
+        forget_directories();
+        cached_root = identity;
+    }
+    return root;
+}
+
+std::string_view leaf_of(std::string_view dos_path) {
+    if (has_drive(dos_path))
+        dos_path.remove_prefix(2);
+    return dos_path.substr(dos_path.find_last_of("\\/") + 1);
+}
+
+std::optional<host_directory> resolve_directory(std::string_view dos_path) {
+    const int drive = dos_drive_of(dos_path);
+    const auto root = drive_root(drive);
+    std::string_view rest = dos_path.substr(0, dos_path.size() - leaf_of(dos_path).size());
+    if (has_drive(dos_path))
+        rest.remove_prefix(2);
+    if (!root || rest.size() > MAX_DIRECTORY_LENGTH)
+        return {};
+    if (*root == reported.root && rest == reported.dos_path)
+        return host_directory{reported.host_path, reported.host_path == *root};
+
+    std::string path = *root;
+    if (drive == dos_current_drive() && !rest.starts_with('\\') && !rest.starts_with('/')) {
+        const auto below = working_path_below(*root);
+        if (!below)
+            return {};
+        path += *below;
+    }
+    while (!rest.empty()) {
+        const std::string_view component = take_component(rest, "\\/");
+        if (component == "..") {
+            if (path != *root)
+                path.resize(path.rfind('/', path.size() - 2) + 1);
+        } else if (!component.empty() && component != ".") {
+            const host_entry entry = look_up({path, path == *root}, component);
+            if (entry.kind != entry_kind::directory)
+                return {};
+            path = entry.path() + '/';
+        }
+    }
+    return host_directory{path, path == *root};
+}
+
+std::optional<host_entry> resolve_entry(std::string_view dos_path) {
+    const auto directory = resolve_directory(dos_path);
+    std::string_view name = leaf_of(dos_path);
+    if (name.ends_with('.'))
+        name.remove_suffix(1); // "NAME." is NAME without an extension
+    if (!directory || name.find_first_not_of('.') == npos || name.find_first_of("*?") != npos)
+        return {};
+    return look_up(*directory, name);
+}
+
+std::optional<directory_listing> list_directory(const host_directory& directory) {
+    directory_listing listing;
+    if (host_call(file_op::list, directory.path, [&] {
+            listing.handle.reset(opendir(directory.path.c_str()));
+            return listing.handle ? 0 : -1;
+        }) < 0) {
+        if (directory.is_root && errno == EACCES)
+            raise_device_error(DEVICE_NOT_READY);
+        return {};
+    }
+
+    std::vector<alias_entry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing.handle.get());
+        if (!entry)
+            break;
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == ".." || name == LABEL_FILE)
+            continue;
+        const entry_kind kind = kind_of(listing.handle.get(), *entry);
+        if (kind == entry_kind::file || kind == entry_kind::directory)
+            entries.push_back({std::string(name), kind == entry_kind::directory});
+    }
+    if (errno != 0) {
+        report_host_error(errno);
+        return {};
+    }
+
+    listing.names = std::make_shared<const alias_table>(std::move(entries));
+    std::erase_if(cache, [&](const cached_table& table) {
+        return table.path == directory.path || !directory.path.starts_with(table.path);
+    });
+    cache.push_back({directory.path, listing.names});
+    return listing;
+}
+
+void forget_directories() {
+    cache.clear();
+}
+
+std::optional<std::string> working_directory() {
+    const auto root = drive_root(dos_current_drive());
+    const auto below = root ? working_path_below(*root) : std::nullopt;
+    if (!below)
+        return {};
+    std::string host_path = *root;
+    std::string dos_path = "\\";
+    for (std::string_view rest = *below; !rest.empty();) {
+        const std::string_view component = take_component(rest, "/");
+        const auto listing = list_directory({host_path, host_path == *root});
+        if (!listing)
+            return {};
+        const auto& entries = listing->names->entries();
+        const auto entry = std::ranges::find(entries, component, &alias_entry::host_name);
+        if (entry == entries.end())
+            return {};
+        host_path += entry->host_name + '/';
+        dos_path += entry->alias + '\\';
+    }
+    reported = {*root, dos_path, host_path};
+    return dos_path;
+}
+
+// By the permission bits, also for the superuser: a file made read-only is meant to stay as it is.
+bool may_write(const struct stat& info) {
+    static const uid_t user = geteuid();
+    static const std::vector<gid_t> groups = [] {
+        std::vector<gid_t> ids(std::max(getgroups(0, nullptr), 0));
+        ids.resize(std::max(getgroups(static_cast<int>(ids.size()), ids.data()), 0));
+        ids.push_back(getegid());
+        return ids;
+    }();
+    if (user == 0 || user == info.st_uid)
+        return info.st_mode & S_IWUSR;
+    return info.st_mode & (std::ranges::count(groups, info.st_gid) ? S_IWGRP : S_IWOTH);
+}

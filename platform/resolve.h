@@ -1,0 +1,59 @@
+// From DOS paths to host paths. For the platform layer only.
+#pragma once
+
+#include "platform/shortnames.h"
+
+#include <memory>
+#include <optional>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+// The file at the root of a drive that holds its volume label.
+constexpr std::string_view LABEL_FILE = ".morvalis-label";
+
+// The host directory of a drive (0 is A:), with a trailing slash; none for an unmapped letter.
+std::optional<std::string> drive_mapping(int drive);
+// The same, but a drive whose directory is missing also gives none, and is reported not ready.
+std::optional<std::string> drive_root(int drive);
+
+struct host_directory {
+    std::string path; // ends in a slash
+    bool is_root = false;
+};
+
+enum class entry_kind { missing, file, directory, special };
+
+struct host_entry {
+    std::string directory; // ends in a slash
+    std::string name;      // for a missing entry, the name it would be created with
+    entry_kind kind = entry_kind::missing;
+
+    std::string path() const { return directory + name; }
+};
+
+// The last component of a DOS path.
+std::string_view leaf_of(std::string_view dos_path);
+// The directory in which the last component of a DOS path lies.
+std::optional<host_directory> resolve_directory(std::string_view dos_path);
+// None when the directory cannot be reached or the name cannot be that of a file.
+std::optional<host_entry> resolve_entry(std::string_view dos_path);
+
+struct close_directory {
+    void operator()(DIR* handle) const { closedir(handle); }
+};
+
+struct directory_listing {
+    std::unique_ptr<DIR, close_directory> handle;
+    std::shared_ptr<const alias_table> names;
+};
+
+// Reads the directory afresh; its files and subdirectories only.
+std::optional<directory_listing> list_directory(const host_directory& directory);
+// To be called after every change to a directory.
+void forget_directories();
+
+// The DOS form of the host's working directory, with both outer backslashes.
+std::optional<std::string> working_directory();
+
+bool may_write(const struct stat& info);

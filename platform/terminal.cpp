@@ -1,0 +1,150 @@
+#include "platform/terminal.h"
+
+#include "platform/render.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr std::uint64_t FLUSH_INTERVAL_MS = 30;
+
+constexpr std::string_view ENTER_SCREEN = "\033[?1049h\033[?7l";
+constexpr std::string_view LEAVE_SCREEN = "\033[0m\033[?7h\033[?1049l";
+constexpr std::string_view MOUSE_ON = "\033[?1003h\033[?1006h";
+constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l";
+
+screen_renderer renderer;
+std::string redirected;
+bool bell_pending = false;
+bool mouse_wanted = false;
+std::uint64_t last_flush = 0;
+screen_size window;
+
+// Shared with the signal handlers.
+volatile std::sig_atomic_t claimed = false;
+volatile std::sig_atomic_t screen_entered = false;
+volatile std::sig_atomic_t mouse_reporting = false;
+volatile std::sig_atomic_t disturbed = false; // resized, or stopped and continued
+
+bool output_is_terminal() {
+    static const bool answer = host.is_terminal(STDOUT_FILENO);
+    return answer;
+}
+
+// Safe inside a signal handler.
+void give_back() {
+    if (mouse_reporting)
+        host.write_output(STDOUT_FILENO, MOUSE_OFF);
+    if (screen_entered)
+        host.write_output(STDOUT_FILENO, LEAVE_SCREEN);
+    if (claimed)
+        host.set_raw_input(false);
+    mouse_reporting = false;
+    screen_entered = false;
+    claimed = false;
+}
+
+// Leaves alone a signal that is ignored or already has a handler.
+void catch_signal(int number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    if (sigaction(number, nullptr, &action) != 0 || action.sa_handler != SIG_DFL)
+        return;
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigaction(number, &action, nullptr);
+}
+
+void guard_exits() {
+    static bool guarded = false;
+    if (std::exchange(guarded, true))
+        return;
+    std::atexit(give_back);
+    const auto fatal = [](int number) {
+        give_back();
+        std::raise(number);
+    };
+    for (const int number :
+         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        catch_signal(number, fatal, SA_RESETHAND);
+    for (const int number : {SIGWINCH, SIGCONT})
+        catch_signal(
+            number, [](int) { disturbed = true; }, SA_RESTART);
+    // Both are to show as failed writes: the catalogue may not have been saved yet.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void claim() {
+    guard_exits();
+    disturbed = false;
+    claimed = true;
+    if (host.is_terminal(STDIN_FILENO))
+        host.set_raw_input(true);
+    if (!output_is_terminal())
+        return;
+    if (!screen_entered) {
+        screen_entered = true;
+        host.write_output(STDOUT_FILENO, ENTER_SCREEN);
+    }
+    window = host.terminal_size();
+    renderer.forget();
+}
+
+void flush_redirected() {
+    if (!redirected.empty())
+        host.write_output(STDOUT_FILENO, std::exchange(redirected, {}));
+}
+
+} // namespace
+
+void terminal_flush() {
+    if (!claimed || disturbed)
+        claim();
+    last_flush = host.ticks_ms();
+    if (!output_is_terminal()) {
+        flush_redirected();
+        return;
+    }
+    std::string bytes = renderer.update(window);
+    if (mouse_wanted != static_cast<bool>(mouse_reporting))
+        bytes += mouse_wanted ? MOUSE_ON : MOUSE_OFF;
+    mouse_reporting = mouse_wanted;
+    if (std::exchange(bell_pending, false))
+        bytes += '\a';
+    if (!bytes.empty())
+        host.write_output(STDOUT_FILENO, bytes);
+}
+
+void terminal_flush_if_due() {
+    if (host.ticks_ms() - last_flush >= FLUSH_INTERVAL_MS)
+        terminal_flush();
+}
+
+void terminal_release() {
+    flush_redirected();
+    give_back();
+}
+
+void terminal_print(int fd, std::string_view text) {
+    terminal_release();
+    host.write_output(fd, text);
+}
+
+void terminal_bell() {
+    bell_pending = true;
+}
+
+void terminal_redirect(char byte) {
+    if (!output_is_terminal())
+        redirected += byte;
+}
+
+bool terminal_report_mouse(bool on) {
+    const bool possible = output_is_terminal() && host.is_terminal(STDIN_FILENO);
+    mouse_wanted = on && possible;
+    return possible;
+}
