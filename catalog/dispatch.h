@@ -1,0 +1,40 @@
+// The numbers by which menu items name their commands to do_action.
+#pragma once
+
+#include "platform/host.h"
+
+enum command_number : word {
+    CMD_ABOUT = 1,
+    CMD_ADD_COMMENTS,
+    CMD_SET_LIMITS,
+    CMD_INDEX,
+    CMD_SET_DISPLAY,
+    CMD_SHELL,
+    CMD_QUIT,
+    CMD_FIND_FILES,
+    CMD_LOAD_CONFIG,
+    CMD_LOAD_DATABASE,
+    CMD_LABEL_DISK,
+    CMD_PRINT_LABELS,
+    CMD_LIST_DIRECTORY,
+    CMD_MACROS,
+    CMD_READ_PRINTDEF,
+    CMD_PURGE_DUPLICATES,
+    CMD_SAVE_CONFIG,
+    CMD_SAVE_DATABASE,
+    CMD_CLEAR_DATABASE,
+    CMD_REMOVE_DISKS,
+    CMD_RENAME_DISK,
+    CMD_STATISTICS,
+    CMD_MULTI_COLUMN_COPIES,
+    CMD_MULTI_COLUMN,
+    CMD_VOLUME_LIST,
+    CMD_QUICK_VOLUME_LIST,
+    CMD_IMPORT,
+    CMD_SET_COLORS,
+    CMD_DATE_ORDER,
+    CMD_TOGGLE_GROUP,
+    CMD_SELECTED_STATISTICS,
+    COMMAND_COUNT,
+};
+static_assert(COMMAND_COUNT == 32);

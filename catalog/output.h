@@ -1,0 +1,46 @@
+// The output channel: where a listing goes and the shape of its pages. Text reaches it through the
+// console routines with the destination TO_LIST.
+#pragma once
+
+#include "console/screen.h"
+#include "platform/stream.h"
+
+enum output_choice : char {
+    OUT_PRINTER = 'P',
+    OUT_SCREEN = 'S',
+    OUT_DISK = 'D',
+    OUT_EXPORT = 'E',
+};
+
+// Closed outside a listing; list output then goes to standard output.
+inline dos_stream out_stream;
+
+// Set by open_output for one listing.
+inline char out_choice = OUT_SCREEN;
+inline bool ps_out = false;
+inline bool export_out = false;
+inline bool want_headers = true;
+inline int page_lines = 0;
+inline int left_margin = 0;
+inline int page_width = 0; // without the left margin
+inline char export_sep = ',';
+inline bool quote_all = false;
+
+// Asks where the output is to go, unless `force_screen`, and opens it. With `screen_sized`, the
+// screen gets pages of its own size and not the paper's. 1 when cancelled or failed, else 0.
+int open_output(bool force_screen, bool screen_sized, bool allow_export);
+// Ends the last page and the job, closes the stream, and reports whatever could not be written.
+void close_output();
+
+inline destination output_destination() {
+    return out_choice == OUT_SCREEN ? TO_SCREEN : TO_LIST;
+}
+
+void ps_prolog();
+void ps_putc(char character);
+void ps_finish();
+
+// Appends a field to an export line, in quotes when `quote` says so or the text makes it necessary.
+void append_export_field(std::string& line, std::string_view text, bool quote);
+// Writes a separator and a text field.
+void export_str(std::string_view text, destination to);

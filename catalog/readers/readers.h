@@ -1,0 +1,81 @@
+// Content readers look inside archives and images while a directory is indexed. When one is
+// called, the file's own entry is the last in the file table; an archive's members go after it.
+#pragma once
+
+#include "catalog/tables.h"
+#include "platform/stream.h"
+
+#include <vector>
+
+enum reader_setting : word { READ_NOTHING, READ_ALL, READ_COMMENTS_ONLY };
+
+enum reader_result {
+    READER_DONE = 0,
+    READER_SKIPPED = 2,
+    READER_OTHER_FORMAT = 3, // without a message
+    READER_CANNOT_OPEN = 4,
+    READER_CORRUPTED = 5, // the members read so far stay
+    READER_STOPPED = 6,   // out of memory or at a limit; stop_flag is set
+};
+
+// `spec` is the search for the file's directory and ends in "*.*".
+using content_reader = reader_result (*)(std::string_view spec, std::string_view name, int enabled);
+
+struct arc_handler {
+    const char* ext; // '?' matches any character
+    content_reader reader;
+    word enabled;
+};
+
+// The order of the rows is also that of their settings in the configuration file.
+enum arc_row {
+    ROW_ARC,
+    ROW_ARK,
+    ROW_LBR,
+    ROW_LZH,
+    ROW_LZS,
+    ROW_PAK,
+    ROW_PKA,
+    ROW_ZIP,
+    ROW_ZOO,
+    ROW_ARJ,
+    ROW_GIF,
+    ROW_SDN,
+    ROW_BMP,
+    ROW_PCX,
+    ROW_TIF,
+    ROW_HYP,
+    ROW_JPG,
+    ARC_ROWS
+};
+enum sfx_row { SFX_ARJ, SFX_LZH, SFX_ZIP, SFX_ROWS };
+
+extern std::array<arc_handler, ARC_ROWS> arc_handlers;
+extern std::array<arc_handler, SFX_ROWS> sfx_handlers;
+
+enum reader_group { GROUP_ARCHIVES, GROUP_GRAPHICS, GROUP_SELF_EXTRACTING };
+// The enabled values of a group's rows.
+std::vector<word*> group_switches(int group);
+
+// Whether a reader exists for this extension, be it enabled or not.
+bool is_reader_extension(const file_ext& ext);
+// Offers a file to the first enabled row that matches, and an .EXE to the self-extracting rows.
+void read_contents(std::string_view spec, std::string_view name, const file_ext& ext);
+
+// The directory of a reader's `spec`, with its trailing backslash.
+std::string_view spec_directory(std::string_view spec);
+// Says so when the file cannot be opened.
+dos_stream open_infile(std::string_view spec, std::string_view name);
+dos_stream open_shared(std::string_view path, stream_mode mode);
+// Prints the file's path followed by the reader's complaint.
+reader_result report_corrupted(std::string_view spec, std::string_view name,
+                               std::string_view complaint);
+
+// Builds a member of the given archive in the build slot, for add_file_slot to count. Null, after
+// the limit message, when there is no slot.
+filerec* build_member(count_t archive, std::string_view name, dos_stamp stamp, std::uint32_t size);
+// Tidies the first `len` characters of the text in place and makes them the entry's comment,
+// unless nothing is left. 1 when memory is short, else 0.
+int store_comment(char* text, filerec& entry, std::size_t len);
+
+reader_result zipadd(std::string_view spec, std::string_view name, int enabled);

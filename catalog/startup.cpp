@@ -1,0 +1,215 @@
+#include "catalog/startup.h"
+
+#include "catalog/configfile.h"
+#include "catalog/menus.h"
+#include "catalog/readers/crc32.h"
+#include "catalog/settings.h"
+#include "catalog/sizelimits.h"
+#include "catalog/tables.h"
+#include "console/callbacks.h"
+#include "console/critical.h"
+#include "console/display.h"
+#include "console/keyboard.h"
+#include "console/macros.h"
+#include "console/messages.h"
+#include "console/workbuf.h"
+#include "platform/conout.h"
+#include "platform/drives.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+
+namespace {
+
+constexpr int STANDARD_INPUT = 0;
+constexpr int STANDARD_OUTPUT = 1;
+constexpr int STANDARD_ERROR = 2;
+
+bool saved_break = false;
+bool nodb_notice = true;
+bool prompt_pending = true;
+
+// Leaves the banner up until the clock's seconds have changed twice.
+void pause_for_banner() {
+    show_progress();
+    int seconds = dos_now().second;
+    for (int changes = 0; changes < 2;) {
+        dos_sleep(20);
+        const int now = dos_now().second;
+        changes += std::exchange(seconds, now) != now;
+    }
+}
+
+void check_date() {
+    const calendar_time now = dos_now();
+    today_year = now.year - 1900;
+    today_month = now.month;
+    today_day = now.day;
+    if (today_year >= 94)
+        return;
+    put_prompt("You have not initialized the date properly.  This will mess up the\n"
+               "date indexed field if you add a new disk to the database, as well\n"
+               "as giving an incorrect creation date for any volume labels written.\n\n\n"
+               "Do you want to continue? ");
+    beep();
+    if (!yes_no(DEFAULT_NO)) {
+        restore_console();
+        dos_exit(0);
+    }
+}
+
+// Completes a given name from the one it replaces. A name in the current directory that would be
+// too long with that directory in front does without it: it is the same file.
+bool set_file_name(path_name& name, std::string_view given, std::string_view previous,
+                   std::string_view directory) {
+    auto path = make_path(given, previous, "");
+    if (!path && previous.size() == directory.size() + base_name(previous).size() &&
+        previous.starts_with(directory))
+        path = make_path(given, base_name(previous), "");
+    if (path)
+        name = *path;
+    else
+        report_long_name(given);
+    return path.has_value();
+}
+
+void set_default_name(path_name& name, const char* variable, const char* file,
+                      const std::string& directory) {
+    set_file_name(name, "", directory + file, directory);
+    if (const char* given = dos_getenv(variable))
+        set_file_name(name, given, directory + file, directory);
+}
+
+void choose_file_names(std::span<const std::string_view> arguments) {
+    const auto found = dos_current_directory();
+    if (!found)
+        hit_any_key("Unable to determine current working directory");
+    const std::string directory = found.value_or("");
+    set_default_name(cnf_name, "MORVCNF", "MORVALIS.CNF", directory);
+    set_default_name(db_name, "MORVDIR", "MORVALIS.DIR", directory);
+
+    const auto is_link = [](std::string_view argument) {
+        return argument == "=" || argument == "-";
+    };
+    if (!arguments.empty() && !arguments[0].starts_with('*') && !is_link(arguments[0]))
+        set_file_name(cnf_name, arguments[0], cnf_name, directory);
+    if (arguments.size() > 1) {
+        const std::string_view argument = arguments[1];
+        db_name_given = argument.starts_with('*') ||
+                        (is_link(argument) ? name_db_after_cnf()
+                                           : set_file_name(db_name, argument, db_name, directory));
+    }
+    if (arguments.size() > 2)
+        prompt_strings(
+            {"Extra command line parameter(s) starting with ", arguments[2], " ignored"});
+}
+
+} // namespace
+
+word today() {
+    return pack_stamp({today_year + 1900, today_month, today_day}).date;
+}
+
+void start_up(std::span<const std::string_view> arguments) {
+    input_redirected = !(dos_device_info(STANDARD_INPUT).value_or(0) & DEVICE_IS_CHARACTER);
+    if (!work_buf.allocate(WORK_BUF_SIZE)) {
+        hit_any_key("Not enough memory to run program");
+        dos_exit(1);
+    }
+    crit_action = DOS_MAJOR_VERSION > 2 ? CRIT_FAIL : CRIT_IGNORE;
+    break_state(BREAK_SAVE_AND_OFF);
+    std::atexit(break_restore);
+
+    set_display(DETECT_DISPLAY);
+    clr_screen();
+    show_banner();
+    pause_for_banner();
+    check_date();
+    dos_set_break_handler(cbreak_handler);
+
+    choose_file_names(arguments);
+    kbd_macros(MACROS_INIT);
+    crc32_init();
+    if (set_limits(LIMITS_START_UP) != 0)
+        menu_run(limits_menu, false);
+}
+
+void run_main_menu() {
+    for (;;)
+        menu_run(main_menu, true);
+}
+
+void show_banner() {
+    prompt_strings({"\nMORVALIS disk indexing program version ", PROGRAM_VERSION, " - ",
+                    "Oct. 10, 1994", "\n", "Standard version for most MS/PC-DOS machines", "\n"});
+}
+
+void menu_idle() {
+    if (ndisks == 0 && std::exchange(nodb_notice, false))
+        hit_any_key("No database loaded", MSG_NOTICE);
+    if (const std::uint32_t left = free_memory(); left < LOW_MEMORY)
+        hit_any_key(work_format("Warning, only %u bytes of memory left", left),
+                    MSG_BOTTOM | MSG_NOTICE);
+    break_flag = false;
+}
+
+void restore_console() {
+    set_rawmode(MODE_AS_FOUND);
+    const word method = std::exchange(scr_type, startup_type);
+    const word segment = std::exchange(video_seg, startup_seg);
+    bios_size_call(exit_ax, exit_bx);
+    apply_colors(true);
+    scr_type = method;
+    video_seg = segment;
+    clr_screen();
+    terminal_print(STANDARD_ERROR, "\n");
+}
+
+void quit_prog(bool quick) {
+    const bool at_risk = db_dirty && ndisks != 0;
+    if (at_risk)
+        hit_any_key("Warning: in-memory data has not been saved to disk\n", MSG_NO_WAIT);
+    if (at_risk || !quick) {
+        hit_any_key("\nReturn to DOS? ", MSG_NOTICE);
+        if (!yes_no(at_risk ? DEFAULT_NO : DEFAULT_YES))
+            return;
+    }
+    restore_console();
+    dos_exit(0);
+}
+
+void dos_shell() {
+    const char* chosen = dos_getenv("COMSPEC") ? dos_getenv("COMSPEC") : dos_getenv("SHELL");
+    const std::string shell = chosen ? chosen : "/bin/sh";
+    restore_console();
+    if (opt_shell_prompt && std::exchange(prompt_pending, false)) {
+        const char* prompt = dos_getenv("PROMPT");
+        dos_setenv("PROMPT",
+                   std::string("type EXIT to return to Morvalis$_") + (prompt ? prompt : "$n$g"));
+    }
+    terminal_print(STANDARD_OUTPUT,
+                   "\nLoading secondary command processor, type EXIT to return to MORVALIS\n");
+    const bool started = dos_run_interactive(shell);
+    set_display(scr_type);
+    if (!started) {
+        hit_any_key("Error executing program or unable to load ", MSG_BOTTOM | MSG_NOTICE);
+        hit_any_key(shell, MSG_HERE | MSG_QUIET);
+    }
+    set_rawmode(MODE_RAW);
+    break_state(BREAK_OFF);
+}
+
+void break_state(break_mode mode) {
+    if (mode == BREAK_SAVE_AND_OFF)
+        saved_break = dos_break_checking();
+    dos_set_break_checking(mode == BREAK_AS_FOUND && saved_break);
+}
+
+void break_restore() {
+    break_state(BREAK_AS_FOUND);
+}
+
+int cbreak_handler() {
+    break_flag = true;
+    stop_flag = true;
+    return 1;
+}

@@ -1,0 +1,14 @@
+// Writing volume labels.
+#pragma once
+
+#include "catalog/tables.h"
+
+#include <optional>
+
+// Asks for a disk's name; none for an empty answer and for Esc.
+std::optional<disk_name> ask_disk_name(bool upper);
+
+// Asks for a name and makes it the label of the disk in the drive; none when nothing was written.
+std::optional<disk_name> write_label(std::string_view drive);
+// Shows the label of the disk in the labelling drive and writes a new one.
+void label_disk();
