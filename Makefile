@@ -1,0 +1,59 @@
+# Thin wrappers over CMake. Everything that is built or written goes under build/.
+
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 30
+MAKEFLAGS += --no-print-directory
+
+BUILD_PACKAGES := g++ cmake
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev tmux ghostscript python3
+CLANG_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
+
+# $(call build,TREE,CMAKE OPTIONS[,TARGET])
+build = cmake -S . -B build/$(1) $(2) --log-level=WARNING && \
+	cmake --build build/$(1) -j $(JOBS) --target $(or $(3),all)
+check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
+SANITIZE := -DCMAKE_CXX_COMPILER=clang++ -DMORV_SANITIZE=ON
+
+.PHONY: all run test sanitize fuzz bench format clean
+
+all:
+	@scripts/need-packages $(BUILD_PACKAGES)
+	$(call build,release,-DMORV_TESTS=OFF)
+
+# The configuration and the database of these runs stay in build/run.
+run: all
+	@mkdir -p build/run
+	cd build/run && \
+	MRVDRIVE_A="$${MRVDRIVE_A:-$(CURDIR)/examples/utilities}" \
+	MRVDRIVE_B="$${MRVDRIVE_B:-$(CURDIR)/examples/pictures}" \
+	../release/bin/morvalis
+
+test:
+	@scripts/need-packages $(TEST_PACKAGES)
+	$(call build,test,)
+	$(call check,test)
+
+# With clang, so that both compilers see all of the code.
+sanitize:
+	@scripts/need-packages $(CLANG_PACKAGES)
+	$(call build,sanitize,$(SANITIZE))
+	$(call check,sanitize)
+
+fuzz:
+	@scripts/need-packages $(CLANG_PACKAGES)
+	$(call build,fuzz,$(SANITIZE) -DMORV_FUZZ=ON,fuzz-zip)
+	@mkdir -p build/fuzz/corpus
+	build/fuzz/bin/fuzz-zip -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 -verbosity=0 \
+		-print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fixtures/zip
+
+bench:
+	@scripts/need-packages $(TEST_PACKAGES) zip unzip
+	$(call build,test,,morvalis-bench)
+	build/test/bin/morvalis-bench $(BENCH)
+
+format:
+	@scripts/need-packages clang-format
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
