@@ -1,8 +1,8 @@
 #include "catalog/indexing.h"
 
+#include "catalog/carryover.h"
 #include "catalog/maintain.h"
 #include "catalog/pending.h"
-#include "catalog/readers/readers.h"
 #include "catalog/settings.h"
 #include "catalog/startup.h"
 #include "catalog/vollabel.h"
@@ -17,7 +17,6 @@
 #include "platform/drives.h"
 
 #include <numeric>
-#include <unordered_map>
 
 namespace {
 
@@ -40,43 +39,18 @@ std::string normalise_start_path() {
     return path;
 }
 
-// Whether an entry of a disk's new copy is the same file as one of its old copy with that name.
-bool is_same_file(const filerec& old, const filerec& fresh) {
-    if (old.ext.compare(fresh.ext) != 0 &&
-        !(opt_ignore_arc_ext && is_reader_extension(old.ext) && is_reader_extension(fresh.ext)))
-        return false;
-    if (directory_of(old).view() != directory_of(fresh).view())
-        return false;
-    if (old.is_member() != fresh.is_member()) // packed or unpacked since
-        return old.size == fresh.size && old.date == fresh.date;
-    const filerec& old_archive = archive_of(old);
-    const filerec& fresh_archive = archive_of(fresh);
-    return !old.is_member() ||
-           (old_archive.name.compare(fresh_archive.name) == 0 &&
-            (opt_ignore_arc_ext || old_archive.ext.compare(fresh_archive.ext) == 0));
-}
-
-// False when memory is short.
-bool carry_over_texts(count_t old_disk, count_t first_new) {
-    std::unordered_multimap<std::string_view, filerec*> by_name;
-    for (count_t index = first_new; index < nfiles; ++index)
-        by_name.emplace(file_table[index].name, &file_table[index]);
-
-    for (count_t index = 0; index < first_new; ++index) {
-        const filerec& old = file_table[index];
-        if (old.disk_index() != old_disk || (!old.comment && !old.category))
+// Whether a catalogued disk has entries in or below a directory that the walk could not read.
+bool has_unread_entries(count_t disk) {
+    for (count_t index = 0; index < nfiles && !unread_directories.empty(); ++index) {
+        const filerec& entry = file_table[index];
+        if (entry.disk != disk || entry.is_id())
             continue;
-        for (auto [match, end] = by_name.equal_range(old.name); match != end; ++match) {
-            filerec& fresh = *match->second;
-            if (!is_same_file(old, fresh))
-                continue;
-            if (!fresh.comment && !set_text(fresh.comment, old.comment.view()))
-                return false;
-            if (old.category && !set_text(fresh.category, old.category.view()))
-                return false;
-        }
+        const std::string path = std::string(entry.subdir ? directory_of(entry).view() : "") + '\\';
+        for (const std::string& unread : unread_directories)
+            if (path.starts_with(unread))
+                return true;
     }
-    return true;
+    return false;
 }
 
 const char* replace_question(count_t old_disk) {
@@ -223,6 +197,7 @@ struct disk_pass {
     // False when the walk could not start.
     bool walk() {
         break_flag = false;
+        unread_directories.clear();
         if (mode == INDEX_DUMMY) {
             if (opt_dummy_tree)
                 mrvifl(drive.root.c_str(), mode, true);
@@ -285,12 +260,15 @@ struct disk_pass {
             hit_any_key(OUT_OF_MEMORY);
             return false;
         }
-        // The old copy holds the only record, and the comments, of the files not reached.
-        if (!complete)
-            hit_any_key(
-                "Indexing was not completed, the previous copy of this volume has been kept");
-        else if (remove_volume(disk.name, "replaced ", 0))
+        // The old copy is the only record of the files that were not reached, and of their
+        // comments. The new one must not share its name, or purging duplicates would drop it.
+        if (!complete || has_unread_entries(replaced)) {
+            disk.name = make_disk_name("Incomplete");
+            hit_any_key("Not all of the disk was read, volume name changed to \"Incomplete\".\n"
+                        "The previous indexing of this disk has been preserved");
+        } else if (remove_volume(disk.name, "replaced ", 0)) {
             hit_any_key("Internal error, unable to remove old disk from database");
+        }
         return true;
     }
 
@@ -383,6 +361,7 @@ void list_dir() {
         stop_flag = false;
         break_flag = false;
         dir_lines = 0;
+        unread_directories.clear();
         filedirx(spec.view(), PLAIN_FILES, INDEX_LIST);
     }
     wait_menu_key();

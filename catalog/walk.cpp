@@ -31,6 +31,15 @@ void remark(std::initializer_list<std::string_view> texts) {
     newline();
 }
 
+// A directory is searched twice, for its files and for its subdirectories, but reported once.
+void note_unread(std::string_view dir) {
+    const std::string_view path = dir.substr(dir.find(':') + 1);
+    if (!unread_directories.empty() && unread_directories.back() == path)
+        return;
+    unread_directories.emplace_back(path);
+    remark({"Unable to read ", dir});
+}
+
 heap_text filedirx_result(std::string_view text, bool out_of_memory = false) {
     heap_text result;
     if (out_of_memory || !result.assign(text))
@@ -160,6 +169,8 @@ heap_text filedirx(std::string_view path, unsigned attr, int mode) {
             return filedirx_result({}, true);
         }
     }
+    if (search.incomplete && !crit_code && path.ends_with("*.*") && mode != INDEX_COLLECT)
+        note_unread(spec_directory(path));
     return filedirx_result(result);
 }
 

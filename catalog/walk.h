@@ -17,6 +17,8 @@ constexpr unsigned PLAIN_FILES = 0;
 
 // Lines listed since the last "--More--".
 inline int dir_lines = 0;
+// The directories that searches could not read in full, without drive but with both backslashes.
+inline std::vector<std::string> unread_directories;
 
 // Reads one directory. The result depends on `attr`:
 //   ATTR_LABEL      the drive's label, none without one; sets label_date and label_time

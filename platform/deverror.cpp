@@ -25,10 +25,13 @@ void report_host_error(int error) {
     case ENXIO:
     case ENOTCONN:
     case ESTALE:
+    case EHOSTDOWN:
+    case ETIMEDOUT:
         raise_device_error(DEVICE_NOT_READY);
         break;
     case EIO:
     case EUCLEAN:
+    case EBADMSG:
         raise_device_error(DEVICE_GENERAL_FAILURE);
         break;
     }

@@ -14,8 +14,20 @@ std::string label_path(int drive) {
     return std::string{static_cast<char>('A' + drive), ':', '\\'} + std::string(LABEL_FILE);
 }
 
+// A disk replaces the catalogued one of the same name, so "Backup 2023-01" and "Backup 2023-02"
+// must not both be cut to "Backup 2023": a label too long ends in a digest of all of it.
 std::string label_name(std::string_view utf8) {
-    std::string name = dos_spelling(utf8.substr(0, utf8.find_first_of({"\r\n\0", 3})));
+    utf8 = utf8.substr(0, utf8.find_first_of({"\r\n\0", 3}));
+    utf8 = utf8.substr(0, utf8.find_last_not_of(' ') + 1);
+    std::string name = dos_spelling(utf8);
+    if (name.size() > LABEL_LENGTH) {
+        std::uint32_t digest = 2166136261;
+        for (const unsigned char byte : utf8)
+            digest = (digest ^ byte) * 16777619;
+        name = name.substr(0, 6) + '~';
+        for (; name.size() < LABEL_LENGTH; digest /= 36)
+            name += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[digest % 36];
+    }
     name.resize(LABEL_LENGTH, ' ');
     return name;
 }

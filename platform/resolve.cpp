@@ -58,20 +58,20 @@ host_entry entry_for(const host_directory& directory, const alias_entry& entry) 
 // A name is an alias, a host name as it stands, or either of them in another case.
 host_entry look_up(const host_directory& directory, std::string_view name) {
     host_entry literal{directory.path, host_spelling(name)};
-    for (const cached_table& table : cache)
-        if (table.path == directory.path)
-            if (const alias_entry* entry = table.names->with_alias(literal.name))
-                return entry_for(directory, *entry);
+    const auto cached = std::ranges::find(cache, directory.path, &cached_table::path);
+    auto names = cached == cache.end() ? nullptr : cached->names;
+    if (const alias_entry* entry = names ? names->with_alias(literal.name) : nullptr)
+        return entry_for(directory, *entry);
 
     if (struct stat info{}; lstat(literal.path().c_str(), &info) == 0)
         literal.kind = kind_of(info.st_mode);
     if (literal.kind == entry_kind::file || literal.kind == entry_kind::directory)
         return literal;
 
-    if (const auto listing = list_directory(directory))
-        if (const alias_entry* entry = listing->names->named(literal.name))
-            return entry_for(directory, *entry);
-    return literal;
+    if (const auto listing = names ? std::nullopt : list_directory(directory))
+        names = listing->names;
+    const alias_entry* entry = names ? names->named(literal.name) : nullptr;
+    return entry ? entry_for(directory, *entry) : literal;
 }
 
 // The host's working directory below a root, as "a/b/"; empty when it lies elsewhere.

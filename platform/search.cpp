@@ -12,6 +12,7 @@ namespace {
 void add_entry(dir_search& search, DIR* directory, const alias_entry& entry, unsigned attributes) {
     struct stat info {};
     if (fstatat(dirfd(directory), entry.host_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        search.incomplete |= errno != ENOENT; // one that was deleted meanwhile is no loss
         report_host_error(errno);
         return;
     }
@@ -32,6 +33,7 @@ const found_entry* dos_find_first(dir_search& search, std::string_view path, uns
     search = {};
     const auto directory = resolve_directory(path);
     const auto listing = directory ? list_directory(*directory) : std::nullopt;
+    search.incomplete = !listing;
     if (!listing)
         return nullptr;
 

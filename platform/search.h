@@ -25,6 +25,8 @@ struct found_entry {
 struct dir_search {
     std::vector<found_entry> entries;
     std::size_t next = 0;
+    // The directory, or an entry of it, could not be read.
+    bool incomplete = false;
 };
 
 // Finds the plain files that match the path's last component, and the hidden ones and the
