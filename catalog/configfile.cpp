@@ -37,7 +37,7 @@ const std::array<word*, 40> cfg_values = {
     /*  4 */ &width_text, &scr_method, &name_style, &blank_after,
     /*  8 */ &blank_between, &opt_left_margin, &opt_paper_length, &cfg_max_disks,
     /* 12 */ &cfg_max_files, &cfg_max_subdirs, &mouse_sens, &opt_paper_width,
-    /* 16 */ &video_seg, &scr_rows, &scr_cols, &width_subdir,
+    /* 16 */ &video_seg, &screen_height, &screen_width, &width_subdir,
     /* 20 */ &opt_top_margin, &date_style, &size_ax, &exit_ax,
     /* 24 */ &extended_limit_words[0], &extended_limit_words[1], &extended_limit_words[2],
     /* 27 */ &extended_limit_words[3], &extended_limit_words[4], &extended_limit_words[5],
@@ -62,8 +62,8 @@ constexpr struct {
     {&text_delim, 0, 3},
     {&scr_method, SCR_DOS, SCR_AUTO},
     {&name_style, NAME_COLUMNS, NAME_DOTTED},
-    {&scr_rows, SMALLEST_SCREEN.rows, LARGEST_SCREEN.rows},
-    {&scr_cols, SMALLEST_SCREEN.cols, LARGEST_SCREEN.cols},
+    {&screen_height, SMALLEST_SCREEN.rows, LARGEST_SCREEN.rows},
+    {&screen_width, SMALLEST_SCREEN.cols, LARGEST_SCREEN.cols},
     {&printer_port, 0, std::size(printer_names) - 2},
     {&max_wrap, 0, MOST_WRAPPED_LINES},
     {&wrap_indent, 0, WIDEST_WRAP_INDENT},
@@ -121,10 +121,6 @@ bool read_values(dos_stream& file) {
         return true;
     });
     set_date_order();
-    if (complete) {
-        screen_height = scr_rows;
-        screen_width = scr_cols;
-    }
     return complete;
 }
 
@@ -156,12 +152,13 @@ enum class outcome { complete, damaged, out_of_memory };
 
 outcome read_exceptions(dos_stream& file) {
     free_list(exception_list);
-    for (spec_node node;;) {
+    for (spec_node** tail = &exception_list;; tail = &(*tail)->next) {
+        spec_node node;
         if (!read_text(file, node.name) || !read_text(file, node.ext))
             return outcome::damaged;
         if (node.deleted())
             return outcome::complete;
-        if (!append_spec(exception_list, node.name, node.ext))
+        if (!append_spec(*tail, node.name, node.ext))
             return outcome::out_of_memory;
     }
 }
@@ -256,8 +253,8 @@ int getconf(int mode) {
         return 1;
     }
 
+    prefer_long_name(cnf_name);
     const outcome result = read_configuration(file);
-    // The screen size read from the file is not the screen's until the display has been set up.
     set_display(result == outcome::damaged ? startup_type : scr_method);
     clr_screen();
     if (result == outcome::complete) {
@@ -326,6 +323,14 @@ bool name_db_after_cnf() {
 
 void report_long_name(std::string_view name) {
     hit_any_key("File name is longer than 60 characters, not used:\n" + std::string(name));
+}
+
+void prefer_long_name(path_name& name) {
+    if (base_name(name).find('~') == std::string_view::npos)
+        return;
+    const std::string long_name = dos_long_name(name);
+    if (long_name.size() <= path_name::capacity && long_name.find(' ') == long_name.npos)
+        name = {long_name};
 }
 
 void set_date_order() {

@@ -2,6 +2,7 @@
 // more or fewer of them than this program knows still reads.
 #pragma once
 
+#include "console/paths.h"
 #include "platform/stream.h"
 
 #include <array>
@@ -28,6 +29,9 @@ void get_dirname(file_direction which);
 // Makes db_name the configuration file's name with ".DIR"; false, after saying so, if too long.
 bool name_db_after_cnf();
 void report_long_name(std::string_view name);
+// An alias may come to mean another file by the time the name is used to save, so a name that is
+// remembered is given its long form where that can be typed.
+void prefer_long_name(path_name& name);
 
 void set_date_order();
 

@@ -293,6 +293,7 @@ void load_database() {
         return;
     }
 
+    prefer_long_name(db_name);
     sel_valid = false;
     if (!db_merging) {
         free_catalog();

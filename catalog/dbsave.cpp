@@ -136,15 +136,19 @@ void putdb() {
     if (no_disks())
         return;
     get_dirname(FOR_OUTPUT);
-    if (esc_flag || name_has_blank(db_name.data()) || Readychk(db_name))
+    if (esc_flag || name_has_blank(db_name.data()))
+        return;
+    const bool named_bak =
+        opt_bak_files && equal_ignoring_case(db_name, with_extension(db_name, ".BAK"));
+    if (!named_bak && Readychk(db_name))
         return;
 
+    prefer_long_name(db_name);
     std::string bak_name;
     if (opt_bak_files) {
         // From the long name: the alias NAME~1.BAK may well belong to an unrelated file.
-        const std::string long_name = dos_long_name(db_name);
-        bak_name = with_extension(long_name, ".BAK");
-        if (equal_ignoring_case(long_name, bak_name) || dos_same_file(db_name, bak_name)) {
+        bak_name = with_extension(dos_long_name(db_name), ".BAK");
+        if (named_bak || dos_same_file(db_name, bak_name)) {
             hit_any_key("You don't really want to use .BAK as the file extension do you?");
             return;
         }

@@ -190,7 +190,7 @@ void page_header(int& count, int& page, std::string_view title, destination to) 
         date_month = today_month;
         date_year = today_year % 100;
         const std::string text = upper_case(base_name(db_name)).append(title) + ' ' + format_date();
-        const std::string number = "page " + std::to_string(page);
+        const std::string number = " page " + std::to_string(page);
         move_or_blank(left_margin, to);
         put_field(page_width - static_cast<int>(number.size()), text, to);
         print_line(number, to);

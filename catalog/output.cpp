@@ -126,11 +126,12 @@ bool open_stream(const char* name) {
     if (out_stream && out_choice == OUT_PRINTER && out_stream.put('\r'))
         out_stream.flush();
     crit_unhook();
-    if (out_stream && !crit_code)
+    const bool refused = crit_code || out_stream.failed();
+    if (out_stream && !refused)
         return true;
     out_stream.close();
-    hit_any_key(crit_code ? "Can't write, check for disk write protection or printer offline"
-                          : work_format("Unable to open %s for output", name));
+    hit_any_key(refused ? "Can't write, check for disk write protection or printer offline"
+                        : work_format("Unable to open %s for output", name));
     return false;
 }
 

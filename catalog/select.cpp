@@ -66,10 +66,9 @@ bool ask_paired_option(int option) {
     const char* prompt = option > 0 ? row.select : row.reject;
     if (kind == SEL_NAMES) {
         spec_node*& specs = option > 0 ? sel_specs : rej_specs;
-        do {
+        do
             put_prompt(prompt);
-            edit_speclist(specs, false);
-        } while (!specs && !esc_flag);
+        while (!edit_speclist(specs, false) && !esc_flag);
         return !esc_flag;
     }
     if (kind == SEL_FROM_DISK_NUMBER) {

@@ -28,8 +28,12 @@ bool saved_break = false;
 bool nodb_notice = true;
 bool prompt_pending = true;
 
-// Leaves the banner up until the clock's seconds have changed twice.
-void pause_for_banner() {
+bool is_console(int handle) {
+    return dos_device_info(handle).value_or(0) & DEVICE_IS_CHARACTER;
+}
+
+// Leaves the screen as it is until the clock's seconds have changed twice.
+void pause_for_reading() {
     show_progress();
     int seconds = dos_now().second;
     for (int changes = 0; changes < 2;) {
@@ -98,9 +102,11 @@ void choose_file_names(std::span<const std::string_view> arguments) {
                         (is_link(argument) ? name_db_after_cnf()
                                            : set_file_name(db_name, argument, db_name, directory));
     }
-    if (arguments.size() > 2)
+    if (arguments.size() > 2) {
         prompt_strings(
             {"Extra command line parameter(s) starting with ", arguments[2], " ignored"});
+        pause_for_reading(); // the screen is about to be cleared
+    }
 }
 
 } // namespace
@@ -110,7 +116,7 @@ word today() {
 }
 
 void start_up(std::span<const std::string_view> arguments) {
-    input_redirected = !(dos_device_info(STANDARD_INPUT).value_or(0) & DEVICE_IS_CHARACTER);
+    input_redirected = !is_console(STANDARD_INPUT);
     if (!work_buf.allocate(WORK_BUF_SIZE)) {
         hit_any_key("Not enough memory to run program");
         dos_exit(1);
@@ -120,9 +126,13 @@ void start_up(std::span<const std::string_view> arguments) {
     std::atexit(break_restore);
 
     set_display(DETECT_DISPLAY);
+    if (!input_redirected && !is_console(STANDARD_OUTPUT) && scr_type != SCR_DOS)
+        terminal_print(
+            STANDARD_ERROR,
+            "Output is not a terminal: nothing will be shown unless MRVDISP=DOS is set\n");
     clr_screen();
     show_banner();
-    pause_for_banner();
+    pause_for_reading();
     check_date();
     dos_set_break_handler(cbreak_handler);
 

@@ -4,6 +4,7 @@
 #include "platform/ascii.h"
 #include "platform/conout.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 #include <cstdio>
 
@@ -63,7 +64,9 @@ void set_display(int method) {
         screen_height = DEFAULT_SCREEN.rows;
     if (screen_width < SMALLEST_SCREEN.cols || screen_width > LARGEST_SCREEN.cols)
         screen_width = DEFAULT_SCREEN.cols;
-    scr_rows = screen_height;
+    // Most terminals open one row short of a PC screen; pages have to be made to fit.
+    scr_rows =
+        static_cast<word>(std::clamp<int>(terminal_rows(), SMALLEST_SCREEN.rows, screen_height));
     scr_cols = screen_width;
     centre_col = scr_cols / 2;
     if (video_size() != screen_size{scr_rows, scr_cols}) {

@@ -75,6 +75,12 @@ int wait_for_key() {
     }
 }
 
+void interrupt() {
+    stop_flag = true;
+    break_flag = true;
+    typeahead.clear();
+}
+
 void queue_key(int key) {
     push_key(key & 0xFF);
     if (is_extended(key))
@@ -118,17 +124,18 @@ void clear_typeahead() {
 
 void poll_keys() {
     // An extended key needs room for two bytes.
-    if (typeahead.size() + 2 > TYPEAHEAD_SIZE)
+    if (typeahead.size() + 2 > TYPEAHEAD_SIZE) {
+        if (take_break_key())
+            interrupt();
         return;
+    }
     bool kbd_paused = false;
     do {
         const int key = keyboard_key(kbd_paused);
         if (key == NO_KEY)
             return;
         if (key == ctrl('C') || key == KEY_ESC) {
-            stop_flag = true;
-            break_flag = true;
-            typeahead.clear();
+            interrupt();
         } else if (key != ctrl('S') && (is_extended(key) || !kbd_paused)) {
             queue_key(key);
         }

@@ -4,6 +4,7 @@
 #include "platform/process.h"
 #include "platform/terminal.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <optional>
@@ -16,6 +17,7 @@ namespace {
 // How long the rest of an escape sequence may take to arrive.
 constexpr int SEQUENCE_WAIT_MS = 50;
 constexpr int TIME_SLICE_MS = 100;
+constexpr word CTRL_C = 3;
 constexpr std::uint64_t POLL_INTERVAL_MS = 2;
 
 // The pointer cannot travel beyond the window, so a cell is worth many mickeys: at the default
@@ -83,6 +85,15 @@ void collect(int timeout_ms) {
     }
 }
 
+void poll_input() {
+    terminal_flush_if_due();
+    if (const std::uint64_t now = host.ticks_ms(); now >= next_poll) {
+        const std::size_t before = keys.size();
+        collect(0);
+        next_poll = keys.size() == before ? now + POLL_INTERVAL_MS : 0;
+    }
+}
+
 void wait_for_input(int timeout_ms) {
     terminal_flush();
     if (input_ended) {
@@ -95,12 +106,18 @@ void wait_for_input(int timeout_ms) {
 } // namespace
 
 bool bios_key_waiting() {
-    terminal_flush_if_due();
-    if (const std::uint64_t now = host.ticks_ms(); keys.empty() && now >= next_poll) {
-        collect(0);
-        next_poll = keys.empty() ? now + POLL_INTERVAL_MS : 0;
-    }
+    if (keys.empty())
+        poll_input();
     return !keys.empty();
+}
+
+bool take_break_key() {
+    poll_input();
+    const auto found = std::ranges::find(keys, CTRL_C);
+    if (found == keys.end() || !host.is_terminal(STDIN_FILENO))
+        return false;
+    keys.erase(keys.begin(), found + 1);
+    return true;
 }
 
 word bios_read_key() {

@@ -9,6 +9,9 @@
 bool bios_key_waiting();
 // Waits for a key: a character, or a scan code times 256.
 word bios_read_key();
+// A terminal has no Ctrl-Break key to jump the queue, so ^C serves: when one has been typed, this
+// drops it and the keys before it and returns true. Never waits.
+bool take_break_key();
 
 // The next byte (an extended key is 0, then its scan code), or -1 when none is waiting.
 int dos_poll_char();

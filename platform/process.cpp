@@ -3,22 +3,26 @@
 #include "platform/host.h"
 #include "platform/terminal.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr std::array shielded_signals = {SIGINT, SIGQUIT, SIGTTOU};
 
 bool break_checking = false;
 int (*break_handler)() = nullptr;
 
 // In the child: only returns when the program could not be run.
 void become(char* const* argv, int input) {
-    for (const int ignored : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ})
+    for (const int ignored : {SIGINT, SIGQUIT, SIGTTOU, SIGPIPE, SIGXFSZ})
         std::signal(ignored, SIG_DFL);
     if (input >= 0) {
         const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -97,17 +101,28 @@ bool wait_for(pid_t child) {
 
 bool dos_run_interactive(const std::string& program) {
     terminal_release();
-    // Interrupt keys typed at the other program are not meant for this one.
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    termios mode{};
+    const bool on_terminal = tcgetattr(STDIN_FILENO, &mode) == 0;
+
+    // Interrupt keys typed at the other program are not meant for this one, and SIGTTOU would
+    // stop this one when it takes the terminal back.
+    std::array<struct sigaction, shielded_signals.size()> previous;
     struct sigaction ignore {};
-    struct sigaction on_interrupt {};
-    struct sigaction on_quit {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &on_interrupt);
-    sigaction(SIGQUIT, &ignore, &on_quit);
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        sigaction(shielded_signals[i], &ignore, &previous[i]);
+
     const pid_t child = start_program({program});
     if (child > 0)
         wait_for(child);
-    sigaction(SIGINT, &on_interrupt, nullptr);
-    sigaction(SIGQUIT, &on_quit, nullptr);
+    // A shell that was killed has put neither of these back.
+    if (child > 0 && on_terminal) {
+        tcsetpgrp(STDIN_FILENO, foreground);
+        tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    }
+
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        sigaction(shielded_signals[i], &previous[i], nullptr);
     return child > 0;
 }

@@ -14,9 +14,8 @@ bool is_empty(std::span<const screen_cell> row) {
     return std::ranges::all_of(row, [](screen_cell cell) { return (cell & 0xFF) == ' '; });
 }
 
-// The screen rows a terminal shows. Most terminals open one row short of a PC screen, and prompts
-// stand on its last row; so empty rows are given up first, from the bottom, and after them the
-// rows farthest from the cursor.
+// The screen rows a terminal shows. When it has been made too short for them, empty rows are given
+// up first, from the bottom, and after them the rows farthest from the cursor.
 std::vector<int> visible_rows(int room) {
     std::vector<int> rows(video_size().rows);
     std::iota(rows.begin(), rows.end(), 0);

@@ -67,9 +67,14 @@ void guard_exits() {
         give_back();
         std::raise(number);
     };
-    for (const int number :
-         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+    for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+                             SIGABRT, SIGTRAP, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU})
         catch_signal(number, fatal, SA_RESETHAND);
+    const auto suspend = [](int) {
+        give_back();
+        std::raise(SIGSTOP);
+    };
+    catch_signal(SIGTSTP, suspend, SA_RESTART);
     for (const int number : {SIGWINCH, SIGCONT})
         catch_signal(
             number, [](int) { disturbed = true; }, SA_RESTART);
@@ -132,6 +137,10 @@ void terminal_release() {
 void terminal_print(int fd, std::string_view text) {
     terminal_release();
     host.write_output(fd, text);
+}
+
+int terminal_rows() {
+    return output_is_terminal() ? host.terminal_size().rows : LARGEST_SCREEN.rows;
 }
 
 void terminal_bell() {

@@ -13,6 +13,9 @@ void terminal_release();
 // Writes past the emulated screen, to a terminal that has been released.
 void terminal_print(int fd, std::string_view text);
 
+// As many as any screen has when the output is not a terminal.
+int terminal_rows();
+
 void terminal_bell();
 // Passes a byte of DOS console output on to standard output when that is not a terminal.
 void terminal_redirect(char byte);
