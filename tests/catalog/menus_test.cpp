@@ -1,0 +1,110 @@
+#include "catalog/menus.h"
+#include "console/display.h"
+#include "tests/catalog/fixture.h"
+
+#include <set>
+#include <span>
+
+namespace {
+
+using menu_table = std::span<menu_item>;
+
+menu_table rows_of(menu_item* menu) {
+    std::size_t count = 1;
+    while (!menu[count - 1].last)
+        ++count;
+    return {menu, count};
+}
+
+void collect_menus(menu_item* menu, std::set<menu_item*>& found) {
+    if (found.insert(menu).second)
+        for (const menu_item& item : rows_of(menu))
+            if (item.target.submenu)
+                collect_menus(item.target.submenu, found);
+}
+
+std::set<menu_item*> all_menus() {
+    std::set<menu_item*> menus;
+    collect_menus(main_menu, menus);
+    return menus;
+}
+
+void check_item(const menu_item& item, menu_table rows) {
+    const auto& box = rows[0].box;
+    EXPECT_GT(item.place.row, box.top);
+    EXPECT_LT(item.place.row, box.bottom);
+    EXPECT_GT(item.place.column, box.left);
+    EXPECT_LE(item.place.column + item.label_width(), box.right);
+    for (const int neighbour : {item.next.up, item.next.down, item.next.left, item.next.right})
+        EXPECT_LT(neighbour, std::ssize(rows));
+    EXPECT_EQ(item.next.right == 0, item.target.type == ITEM_HEADING);
+
+    const char key = item.hot.key;
+    const std::string marked = !key        ? ""
+                               : key < ' ' ? "^"s + static_cast<char>(key + '@')
+                                           : ""s + key;
+    EXPECT_EQ(upper_case(item.label.substr(item.hot.start, item.hot.count)), marked);
+    if (key) {
+        EXPECT_EQ(std::ranges::count_if(
+                      rows, [&](const menu_item& other) { return other.hot.key == key; }),
+                  1);
+    }
+}
+
+TEST(MenuTables, AreConsistent) {
+    std::set<word> commands;
+    ASSERT_EQ(all_menus().size(), 16u);
+    for (menu_item* menu : all_menus()) {
+        SCOPED_TRACE(menu->label);
+        const menu_table rows = rows_of(menu);
+        EXPECT_NE(rows[menu->current].next.right, 0);
+        for (const menu_item& item : rows) {
+            SCOPED_TRACE(item.label);
+            check_item(item, rows);
+            if (item.target.command)
+                commands.insert(*item.target.command);
+        }
+    }
+    EXPECT_EQ(commands.size(), 31u);
+}
+
+using Menus = CatalogTest;
+
+TEST_F(Menus, EveryLabelIsDrawnWholeOnTheSmallestTerminal) {
+    window = SMALLEST_SCREEN;
+    set_display(SCR_VGA);
+    for (menu_item* menu : all_menus()) {
+        run_until_idle([&] { menu_run(menu, false); });
+        for (const menu_item& item : rows_of(menu))
+            EXPECT_EQ(row(item.place.row).substr(40 + item.place.column, item.label.size()),
+                      item.label);
+    }
+}
+
+TEST_F(Menus, LeavingAMenuPutsItsSettingsIntoForce) {
+    type("o"
+         "fddr"
+         "mvsrr"
+         "zf500\rr"
+         "r"
+         "a"
+         "t\\games\r"
+         "sb"
+         "r");
+    run_until_idle([] { menu_run(main_menu, true); });
+    EXPECT_EQ(date_parts[0], &date_year);
+    EXPECT_EQ(scr_type, SCR_DOS);
+    EXPECT_EQ(max_files, 500u);
+    EXPECT_EQ(start_path.view(), "A:\\games");
+    EXPECT_EQ(drive2.wildcard.view(), "B:\\*.*");
+    EXPECT_THAT(screen(), HasSubstr("Morvalis Main Menu"));
+}
+
+TEST_F(Menus, TheOutcomeOfASaveStaysOnTheScreen) {
+    add_disk("ONE");
+    type("w\r");
+    run_until_idle([] { menu_run(main_menu, true); });
+    EXPECT_THAT(screen(), AllOf(HasSubstr("Morvalis Main Menu"), HasSubstr("\nReady\n")));
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "catalog/readers/readers.h"
+#include "tests/catalog/fixture.h"
+
+namespace {
+
+std::string member_header(const std::string& name, const std::string& comment = "",
+                          const std::string& extra = "") {
+    return "PK\1\2" + std::string(20, '\0') + u32(7) + u16(name.size()) + u16(extra.size()) +
+           u16(comment.size()) + std::string(12, '\0') + name + extra + comment;
+}
+
+std::string end_record(std::size_t directory_size, const std::string& comment = "",
+                       unsigned this_disk = 0) {
+    return "PK\5\6" + u16(this_disk) + std::string(6, '\0') + u32(directory_size) + u32(0) +
+           u16(comment.size()) + comment;
+}
+
+std::string archive_of(const std::string& directory, const std::string& comment = "") {
+    return directory + end_record(directory.size(), comment);
+}
+
+class Zip : public CatalogTest {
+protected:
+    Zip() { opt_archive_comments = 1; }
+
+    reader_result read_on_disk(const char* name, std::string_view keys = "") {
+        size_tables(file_limit, 2, 1);
+        add_disk("D");
+        add_file(name);
+        stop_flag = false;
+        ndisks = 0;
+        allocations_before_failure = failing_allocation;
+        reader_result result{};
+        messages = run([&] { result = zipadd("A:\\*.*", name, enabled); }, keys);
+        ndisks = 1;
+        EXPECT_EQ(catalog_faults(), "");
+        return result;
+    }
+    reader_result read(const std::string& bytes, const char* name = "T.ZIP",
+                       std::string_view keys = "") {
+        write_file(drive('A') / name, bytes);
+        return read_on_disk(name, keys);
+    }
+    static std::string fixture(const char* name) { return read_file(fixtures / "zip" / name); }
+
+    // The archive's comment, then its members.
+    static lines contents() {
+        lines found = {std::string(file_table[0].comment.view())};
+        for (count_t index = 1; index < nfiles; ++index)
+            found.push_back(describe(index).substr(describe(index).find('/') + 1));
+        return found;
+    }
+
+    void swap_disks(const fs::path& last, const fs::path& previous) {
+        insert_disk('A', last);
+        then([=] { insert_disk('A', previous); });
+        type(" ");
+        then([=] { insert_disk('A', last); });
+    }
+
+    int enabled = READ_ALL;
+    count_t file_limit = 100;
+    int failing_allocation = -1;
+    std::string messages;
+};
+
+TEST_F(Zip, ReadsArchivesOfARealArchiver) {
+    for (const char* name : {"stored.zip", "deflated.zip", "selfext.exe", "longnote.zip"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(read(fixture(name), name), READER_DONE);
+        const char* comment =
+            name == "longnote.zip"s
+                ? "The first line  and more of the same  and more of the same  and"
+                : "";
+        EXPECT_THAT(contents(), ElementsAre(comment, "README.TXT", "TOOL.EXE", "AVERYLON.TEX"));
+        const filerec& tool = file_table[2];
+        EXPECT_EQ(std::tuple(tool.size, tool.date, tool.time),
+                  std::tuple(2600u, dos_date(1994, 10, 10), dos_time(12, 30, 44)));
+    }
+}
+
+TEST_F(Zip, StoresWhatTheSettingsAskFor) {
+    read(fixture("comments.zip"));
+    EXPECT_THAT(contents(), ElementsAre("Two lines  of comment", "README.TXT =Read me first",
+                                        "TOOL.EXE =The  tool"));
+    enabled = READ_COMMENTS_ONLY;
+    read(fixture("comments.zip"));
+    EXPECT_THAT(contents(), ElementsAre("Two lines  of comment"));
+    enabled = READ_ALL;
+    opt_archive_comments = 0;
+    read(fixture("comments.zip"));
+    EXPECT_THAT(contents(), ElementsAre("", "README.TXT", "TOOL.EXE"));
+
+    opt_query_extract = 1;
+    EXPECT_EQ(read(fixture("comments.zip"), "T.ZIP", "n"), READER_SKIPPED);
+    EXPECT_THAT(messages, HasSubstr("Extract file/comment info from T.ZIP? N"));
+    EXPECT_EQ(read_on_disk("GONE.ZIP", "\r"), READER_CANNOT_OPEN);
+    EXPECT_THAT(messages, HasSubstr("Unable to open A:\\GONE.ZIP"));
+}
+
+TEST_F(Zip, TakesOddNamesAndComments) {
+    const std::string directory =
+        member_header("dir\\sub.txt") + member_header("two\nlines") +
+        member_header("dir/", "skipped") +
+        member_header(std::string(512, 'n'), std::string(2000, 'c'), "extra") +
+        member_header("last", " \t\r\n");
+    EXPECT_EQ(read(archive_of(directory)), READER_DONE);
+    EXPECT_THAT(contents(), ElementsAre("", "DIR\\SUB.TXT", "TWO_LINE.",
+                                        "NNNNNNNN. =" + std::string(64, 'c'), "LAST."));
+    EXPECT_EQ(read(archive_of("")), READER_DONE);
+}
+
+TEST_F(Zip, FindsTheEndRecordAtAnyDistanceFromABlockBoundary) {
+    const std::string padding(1000, '\0');
+    for (std::size_t length = 480; length < 1030; ++length) {
+        ASSERT_EQ(read(padding + archive_of(member_header("A"), std::string(length, 'c'))),
+                  READER_DONE)
+            << length;
+        ASSERT_EQ(nfiles, 2u);
+    }
+    EXPECT_EQ(read(archive_of("", std::string(5000, 'c'))), READER_CORRUPTED);
+}
+
+TEST_F(Zip, DamageIsReportedAndEarlierMembersStay) {
+    const std::string good = member_header("GOOD");
+    const std::pair<std::string, count_t> cases[] = {
+        {archive_of(good + member_header(std::string(513, 'n'))), 1},
+        {archive_of(good + "PK\3\4" + std::string(50, 'x')), 1},
+        {archive_of(good + member_header("A", "", "x").substr(0, 40)), 1},
+        {good + end_record(good.size() + 1), 0},
+        {good + end_record(0xFFFFFFFF), 0},
+        {archive_of(good).substr(0, good.size() + 21), 0},
+        {"PK", 0},
+    };
+    for (const auto& [bytes, members] : cases) {
+        EXPECT_EQ(read(bytes), READER_CORRUPTED);
+        EXPECT_EQ(nfiles, 1 + members);
+        EXPECT_THAT(
+            messages,
+            StartsWith("A:\\T.ZIP is corrupted, continued on another disk or not a ZIP archive\n"));
+    }
+    EXPECT_EQ(read("MZ just a program", "T.EXE"), READER_OTHER_FORMAT);
+    EXPECT_THAT(messages, Not(HasSubstr("T.EXE")));
+}
+
+TEST_F(Zip, EveryFixtureCutAnywhereIsCorrupted) {
+    for (const auto& entry : fs::directory_iterator(fixtures / "zip")) {
+        const std::string whole = read_file(entry.path());
+        // Of a comment, no more than fills the work buffer is ever read.
+        const std::size_t needed = std::min(whole.size(), whole.rfind("PK\5\6") + 22 + 1023);
+        write_file(drive('A') / "T.ZIP", whole);
+        for (std::size_t size = needed; size-- > 0;) {
+            fs::resize_file(drive('A') / "T.ZIP", size);
+            ASSERT_EQ(read_on_disk("T.ZIP"), READER_CORRUPTED) << entry.path() << ' ' << size;
+        }
+    }
+}
+
+TEST_F(Zip, HostileCountsSizesAndOffsetsDoNoHarm) {
+    for (const auto& entry : fs::directory_iterator(fixtures / "zip")) {
+        const std::string whole = read_file(entry.path());
+        for (std::size_t at = whole.find("PK\1\2"); at < whole.rfind("PK\5\6") + 21; ++at) {
+            for (const unsigned value : {0x0000u, 0x0201u, 0x8000u, 0xFFFFu}) {
+                write_file(drive('A') / "T.ZIP", std::string(whole).replace(at, 2, u16(value)));
+                size_tables(20, 2, 1);
+                add_disk("D");
+                add_file("T.ZIP");
+                ndisks = 0;
+                type("  ");
+                ASSERT_THAT(zipadd("A:\\*.*", "T.ZIP", READ_ALL),
+                            testing::AnyOf(READER_DONE, READER_CORRUPTED));
+                drop_keys();
+                ndisks = 1;
+                ASSERT_EQ(catalog_faults(), "");
+            }
+        }
+    }
+}
+
+TEST_F(Zip, FollowsADirectoryThatSpansTwoDisks) {
+    swap_disks(fixtures / "spanned/disk2", fixtures / "spanned/disk1");
+    EXPECT_EQ(read_on_disk("SPAN.ZIP", " "), READER_DONE);
+    EXPECT_THAT(messages,
+                HasSubstr("ZIP file directory for SPAN.ZIP spans disks, insert previous disk\n"
+                          "Hit space when ready, any other to skip this ZIP file:\n"
+                          "ZIP file directory for SPAN.ZIP spans disks, insert next disk\n"
+                          "Hit space when ready, any other to stop indexing:\n"));
+    EXPECT_THAT(contents(),
+                ElementsAre("On two disks", "PADDING.BIN", "FILE1.TXT", "FILE2.TXT", "FILE3.TXT",
+                            "FILE4.TXT", "FILE5.TXT", "FILE6.TXT", "FILE7.TXT", "FILE8.TXT"));
+
+    EXPECT_EQ(read_on_disk("SPAN.ZIP", "\r"), READER_SKIPPED);
+    swap_disks(fixtures / "spanned/disk2", fixtures / "spanned/disk1");
+    EXPECT_EQ(read_on_disk("SPAN.ZIP", "x"), READER_CORRUPTED);
+    EXPECT_TRUE(stop_flag);
+    EXPECT_EQ(describe(nfiles - 1), "D:Root:SPAN.ZIP/FILE3.TXT");
+}
+
+TEST_F(Zip, TheDiskMayEndAnywhereInTheDirectory) {
+    const std::string directory =
+        member_header("A", "note", "extra") + member_header("dir/", "skipped") + member_header("B");
+    for (std::size_t cut = 0; cut <= directory.size(); ++cut) {
+        write_file(scratch / "1/S.ZIP", directory.substr(0, cut));
+        write_file(scratch / "2/S.ZIP",
+                   directory.substr(cut) + end_record(directory.size(), "whole", 1));
+        swap_disks(scratch / "2", scratch / "1");
+        ASSERT_EQ(read_on_disk("S.ZIP", " "), READER_DONE) << cut;
+        ASSERT_THAT(contents(), ElementsAre("whole", "A. =note", "B.")) << cut;
+    }
+}
+
+TEST_F(Zip, StopsAtALimitOrAShortageOfMemory) {
+    file_limit = 3;
+    EXPECT_EQ(read(fixture("stored.zip"), "T.ZIP", " "), READER_STOPPED);
+    EXPECT_THAT(contents(), ElementsAre("", "README.TXT"));
+
+    failing_allocation = 1; // after the stream's buffer
+    EXPECT_EQ(read(fixture("comments.zip"), "T.ZIP", " "), READER_STOPPED);
+    EXPECT_THAT(messages, HasSubstr("Out of memory in zipadd"));
+    EXPECT_TRUE(stop_flag);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "tests/e2e/terminal.h"
+
+using namespace std::string_literals;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+TEST_F(TerminalTest, IndexSaveRestartAndList) {
+    start();
+    see("MORVALIS disk indexing program version 5.34 - Oct. 10, 1994");
+    see("Configuration unchanged - hit any key");
+    press("Space Enter");
+    see("data preserved, default name updated");
+    press("Space a s b i");
+    see("Hit space bar to read next disk from drive A");
+    press("Space");
+    see("Hit space bar to read next disk from drive B");
+    press("Space");
+    see("Volume name: PICTURES\nIndexing...\nHit space bar");
+    press("x r C-q");
+    see("Warning: in-memory data has not been saved to disk");
+    press("Enter w Enter");
+    see("Ready");
+    press("C-q");
+    see_exit(0);
+
+    start();
+    see("Configuration unchanged - hit any key");
+    press("Space Enter d");
+    see("2  disks          (300 max)");
+    press("p p 1 Enter '*.doc' Enter '*.jpg' Enter Enter 3,1 Enter s");
+    see("Hit any key to return to menu...");
+    EXPECT_THAT(screen(),
+                testing::ContainsRegex("MORVALIS.DIR File Listing .* page 1\n.*\n"
+                                       "SKY      JPG .* PICTURES     \\\\PHOTOS\n\n"
+                                       "EDIT     DOC .* UTILITIES    \\\\TOOLS  EDITOR.ZIP\n"
+                                       "MANUAL   DOC .* UTILITIES    \\\\DOCS\n"));
+    press("Space r q Enter");
+    see_exit(0);
+}
+
+class MenuWalk : public TerminalTest, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(, MenuWalk, testing::Values("VGA", "DOS"),
+                         [](const auto& test) { return test.param; });
+
+TEST_P(MenuWalk, EverySubmenuOpensAndAChangedValueIsSaved) {
+    const std::pair<const char*, const char*> steps[] = {
+        {"a", "Morvalis Indexing Menu"},
+        {"r p", "File/volume listing Menu"},
+        {"o", "Primary Configuration Menu"},
+        {"p", "Printer configuration menu"},
+        {"l 72 Enter o", "Postscript Printer Setup"},
+        {"Escape", "Paper Length                           72"},
+        {"r z", "Database size limits"},
+        {"r i", "Indexing configuration menu"},
+        {"a", "Archive file extraction configuration menu"},
+        {"r p", "Graphics file extraction configuration menu"},
+        {"r s", "Self-extracting files configuration menu"},
+        {"r r m", "Screen, keyboard and miscellaneous configuration"},
+        {"v", "Video type found by auto-detect"},
+        {"r r d", "Default Sorting and Selection Options"},
+        {"r w", "Output fields configuration menu"},
+        {"r Home Down Down Down Down Down Down Down Down Enter",
+         "Output format configuration menu"},
+        {"End Enter k M-a", "Enter string for Alt-A:"},
+        {"é Enter Space n s Enter", "MORVALIS.CNF saved"},
+        {"r r", "Morvalis Main Menu"},
+    };
+    const std::string environment = "MRVDISP="s + GetParam();
+    start_at_menu(environment);
+    EXPECT_EQ(screen().find("╔═") != std::string::npos, GetParam() == "VGA"s);
+    for (const auto& [keys, text] : steps) {
+        press(keys);
+        see(text);
+    }
+    press("C-q");
+    see_exit(0);
+
+    start(environment, "'*' '*'");
+    see("not found, any in-memory");
+    press("Space o p");
+    see("Paper Length                           72");
+    press("r k");
+    see("A: é");
+}
+
+TEST_F(TerminalTest, TheTerminalIsRestoredWhenASignalEndsTheProgram) {
+    for (const auto& [name, status] : {std::pair{"TERM", 143}, {"HUP", 129}, {"ABRT", 134}}) {
+        start_at_menu();
+        press("o m m");
+        see("Use Mouse                                         YES");
+        EXPECT_EQ(ask("#{alternate_on} #{wrap_flag} #{mouse_any_flag}"), "1 0 1");
+        send_signal("INT"); // Ctrl-Break does not end it
+        send_signal(name);
+        see_exit(status);
+    }
+}
+
+TEST_F(TerminalTest, TheShellGetsTheTerminalAndTheProgramGetsItBack) {
+    write_script(scratch / "shell", "PS1='inner> ' exec bash --norc +o history");
+    start_at_menu("COMSPEC=./shell");
+    for (const char* leaving : {"'exit 3' Enter", "'kill -9 $$' Enter"}) {
+        press("s");
+        see("type EXIT to return to MORVALIS\ninner>");
+        EXPECT_EQ(ask("#{alternate_on}"), "0");
+        press(leaving);
+        see("Morvalis Main Menu");
+    }
+    press("C-q");
+    see_exit(0);
+}
+
+class ShortTerminal : public TerminalTest {
+protected:
+    ShortTerminal() : TerminalTest(24) {}
+};
+
+TEST_F(ShortTerminal, PagesFitAndAResizeRedraws) {
+    for (int i = 10; i < 40; ++i)
+        write_file(scratch / "disk" / ("F" + std::to_string(i)), "");
+    start_at_menu("MRVDRIVE_A=disk");
+    press("a i Space e many Enter");
+    see("Name used but not written to disk");
+    press("x r C-f '*' Enter Enter");
+    see("---Top: PgDn or Q for menu---");
+    EXPECT_THAT(screen(),
+                testing::ContainsRegex("^MORVALIS.DIR File Listing.*\nF29 [^\n]*\n---Top"));
+    press("NPage");
+    see("Subdirectory\nF30 ");
+
+    tmux("resize-window -x 40 -y 10");
+    see("---End: PgUp");
+    tmux("resize-window -x 100 -y 30");
+    see("page 2\n");
+}
+
+TEST(Redirection, KeysFromAFileRunTheProgramAndTheirEndEndsIt) {
+    const scratch_directory scratch;
+    write_file(scratch / "keys", "\033ai ");
+    const command_result result =
+        run_command("cd " + shell_word(scratch.path) +
+                    " && MRVDISP=DOS MRVDRIVE_A=" + shell_word(SOURCE_DIR "/examples/pictures") +
+                    ' ' + shell_word(MORVALIS_PROGRAM) + " <keys 2>errors");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, HasSubstr("Volume name: PICTURES   \r\nIndexing..."));
+    EXPECT_THAT(result.output, Not(HasSubstr("\033[?1049h")));
+    EXPECT_EQ(read_file(scratch / "errors"), "End of input while waiting for a key\n");
+}
+
+} // namespace

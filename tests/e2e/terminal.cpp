@@ -1,0 +1,73 @@
+#include "tests/e2e/terminal.h"
+
+#include <chrono>
+#include <thread>
+
+TerminalTest::TerminalTest(int rows) {
+    tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -c " +
+         shell_word(scratch.path) + " env PS1='ready> ' bash --norc --noprofile +o history");
+    see("ready>");
+}
+
+TerminalTest::~TerminalTest() {
+    tmux("kill-server");
+}
+
+std::string TerminalTest::tmux(const std::string& arguments) {
+    return run_command(
+               "env -u TMUX -u MORVCNF -u MORVDIR -u MRVDISP -u MRVDRIVE_C -u COMSPEC LC_ALL=C.UTF-8 tmux -u -S " +
+               shell_word(scratch / "tmux") + ' ' + arguments)
+        .output;
+}
+
+void TerminalTest::start(const std::string& environment, const std::string& arguments) {
+    const fs::path examples = fs::path(SOURCE_DIR) / "examples";
+    write_script(
+        scratch / "start",
+        "export MRVDRIVE_A=" + shell_word(examples / "utilities") +
+            " MRVDRIVE_B=" + shell_word(examples / "pictures") + ' ' + environment +
+            "\nulimit -c 0; before=$(stty -g)\n"
+            "sh -c 'echo $$ >pid; exec \"$@\"' - " +
+            shell_word(MORVALIS_PROGRAM) + ' ' + arguments +
+            "\nstatus=$?; [ \"$before\" = \"$(stty -g)\" ] && echo \"ended $status, modes restored\"");
+    tmux("send-keys 'clear; ./start' Enter");
+}
+
+void TerminalTest::start_at_menu(const std::string& environment) {
+    start(environment);
+    see("Configuration unchanged - hit any key");
+    press("Space Escape");
+    see("No database loaded");
+}
+
+void TerminalTest::press(const std::string& keys) {
+    tmux("send-keys " + keys);
+}
+
+void TerminalTest::see(const std::string& text) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + 30s;
+    while (screen().find(text) == std::string::npos) {
+        if (steady_clock::now() > deadline)
+            throw std::runtime_error("never saw \"" + text + "\" in:\n" + screen());
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+void TerminalTest::see_exit(int status) {
+    see("ended " + std::to_string(status) + ", modes restored");
+    EXPECT_EQ(ask("#{alternate_on} #{wrap_flag} #{mouse_any_flag}"), "0 1 0");
+}
+
+std::string TerminalTest::screen(const std::string& options) {
+    return tmux("capture-pane -p " + options);
+}
+
+std::string TerminalTest::ask(const std::string& format) {
+    const std::string answer = tmux("display-message -p " + shell_word(format));
+    return answer.substr(0, answer.find('\n'));
+}
+
+void TerminalTest::send_signal(const std::string& name) {
+    run_command("kill -" + name + ' ' + read_file(scratch / "pid"));
+}

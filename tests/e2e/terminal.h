@@ -1,0 +1,31 @@
+// The real program in a real terminal: a tmux server of its own, with a shell in its one pane.
+#pragma once
+
+#include "tests/support/scratch.h"
+
+#include <gmock/gmock.h>
+
+class TerminalTest : public testing::Test {
+protected:
+    explicit TerminalTest(int rows = 25);
+    ~TerminalTest() override;
+
+    // Starts the program in the scratch directory with the sample disks as A: and B:. When it ends,
+    // the shell prints its status and whether the terminal's modes are as they were.
+    void start(const std::string& environment = "", const std::string& arguments = "");
+    // Starts it without files of its own and answers its questions up to the main menu.
+    void start_at_menu(const std::string& environment = "");
+
+    // Key names as tmux knows them, separated by blanks.
+    void press(const std::string& keys);
+    // Waits for the text to be on the screen; throws when it does not come.
+    void see(const std::string& text);
+    void see_exit(int status);
+    std::string screen(const std::string& options = "");
+    // A tmux format such as "#{cursor_y}".
+    std::string ask(const std::string& format);
+    std::string tmux(const std::string& arguments);
+    void send_signal(const std::string& name);
+
+    scratch_directory scratch;
+};

@@ -1,0 +1,40 @@
+#include "catalog/readers/readers.h"
+#include "catalog/settings.h"
+#include "console/keyboard.h"
+#include "console/messages.h"
+#include "tests/support/catalog.h"
+#include "tests/support/machine.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The fuzzer's own paths are relative to where it was started.
+    static const fs::path started_in = fs::current_path();
+    static test_machine& machine = []() -> test_machine& {
+        static test_machine only;
+        fs::current_path(started_in);
+        start_quietly();
+        input_redirected = true; // no message waits
+        opt_archive_comments = 1;
+        return only;
+    }();
+
+    write_file(machine.drive('A') / "TEST.ZIP", {reinterpret_cast<const char*>(data), size});
+    size_tables(20, 2, 1);
+    add_disk("FUZZ");
+    add_file("TEST.ZIP");
+    ndisks = 0; // as while it is being indexed
+    stop_flag = false;
+    // Any disk that is asked for is in the drive already.
+    machine.drop_keys();
+    machine.type("  ");
+    zipadd("A:\\*.*", "TEST.ZIP", READ_ALL);
+
+    ndisks = 1;
+    if (!catalog_faults().empty())
+        std::abort();
+    for (const std::string& entry : describe_entries())
+        if (entry.find_first_of("\r\n") != entry.npos)
+            std::abort();
+    machine.shown();
+    machine.standard_output.clear();
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "platform/conout.h"
+#include "platform/input.h"
+#include "platform/keydecode.h"
+#include "platform/render.h"
+#include "platform/terminal.h"
+#include "tests/support/fixture.h"
+
+#include <regex>
+
+namespace {
+
+std::string without_sequences(const std::string& bytes) {
+    return std::regex_replace(bytes, std::regex("\033\\[[0-9;]*[HJm]"), "");
+}
+
+TEST(KeyDecoding, KnowsTheSequencesOfCommonTerminals) {
+    const std::pair<std::string, int> cases[] = {
+        {"a", 'a'},
+        {"\r", 13},
+        {"\177", 8},
+        {"\003", 3},
+        {"\033[A", 0x4800},
+        {"\033OB", 0x5000},
+        {"\033[C", 0x4D00},
+        {"\033[D", 0x4B00},
+        {"\033[H", 0x4700},
+        {"\033[1~", 0x4700},
+        {"\033[7~", 0x4700},
+        {"\033OF", 0x4F00},
+        {"\033[4~", 0x4F00},
+        {"\033[2~", 0x5200},
+        {"\033[3~", 0x5300},
+        {"\033[5~", 0x4900},
+        {"\033[6~", 0x5100},
+        {"\033OP", 0x3B00},
+        {"\033[[E", 0x3F00},
+        {"\033[15~", 0x3F00},
+        {"\033[17~", 0x4000},
+        {"\033[21~", 0x4400},
+        {"\033[1;5D", 0x7300},
+        {"\033[1;5C", 0x7400},
+        {"\033[1;5F", 0x7500},
+        {"\033[8^", 0x7500},
+        {"\033a", 0x1E00},
+        {"\033Z", 0x2C00},
+        {"\033O", 0x1800},
+        {"\033", 27},
+        {"\xC3\xA9", 0x82},
+        {"\xE2\x96\x88", 0xDB},
+        // Swallowed whole: F12, a cursor report, a character the code page lacks, a broken one.
+        {"\033[24~", 0},
+        {"\033[?1;2u", 0},
+        {"\xE2\x82\xAC", 0},
+        {"\xFF", 0},
+    };
+    for (const auto& [bytes, code] : cases) {
+        const input_event event = decode_input(bytes, true);
+        EXPECT_EQ(event.code, code) << testing::PrintToString(bytes);
+        EXPECT_EQ(event.length, bytes.size()) << testing::PrintToString(bytes);
+    }
+    for (const char* beginning : {"\033", "\033[", "\033[1;", "\033O", "\xC3"})
+        EXPECT_EQ(decode_input(beginning, false).length, 0u);
+}
+
+using Input = MachineTest;
+
+TEST_F(Input, ASequenceMayArriveInPiecesAndDosSeesItAsTwoBytes) {
+    send("\033[1");
+    send(";5Dx");
+    EXPECT_EQ(dos_read_char(), 0);
+    EXPECT_EQ(dos_poll_char(), 0x73);
+    EXPECT_EQ(bios_read_key(), 'x');
+    EXPECT_EQ(dos_poll_char(), -1);
+}
+
+TEST_F(Input, RedirectedBytesAreTakenAsTheyAreAndTheirEndEndsTheProgram) {
+    input_is_terminal = false;
+    send("\033a\0\x48"s);
+    EXPECT_EQ(bios_read_key(), 27);
+    EXPECT_EQ(bios_read_key(), 'a');
+    EXPECT_EQ(bios_read_key(), 0x4800);
+    EXPECT_EQ(exit_status_of(bios_read_key), 1);
+    EXPECT_THAT(standard_error, HasSubstr("End of input"));
+    EXPECT_THAT(standard_output, EndsWith("\033[?1049l"));
+}
+
+using Console = MachineTest;
+
+TEST_F(Console, ObeysAnsiSequencesAndWrapsAtOnce) {
+    con_write("junk\033[H\033[2Jabcdef\b\b\033[K\033[2C\033[0;1;1;31;44;50mX\033[0m");
+    EXPECT_EQ(row(0), "abcd  X");
+    EXPECT_EQ(attribute(0, 6), 0x1Cu);
+
+    con_write("\033[99;999HZ");
+    EXPECT_EQ(row(23), std::string(79, ' ') + 'Z');
+    EXPECT_EQ(video_cursor(), (screen_position{24, 0}));
+}
+
+TEST_F(Console, PassesItsBytesOnWhenOutputIsRedirected) {
+    output_is_terminal = false;
+    video_put(0, make_cell('D', 7));
+    con_write("\033[2J\xC9text\r\n");
+    terminal_flush();
+    terminal_release();
+    EXPECT_EQ(standard_output, "\033[2J\xC9text\r\n");
+}
+
+TEST(Video, ClipsEveryWrite) {
+    video_resize({0, 100000});
+    ASSERT_EQ(video_size(), DEFAULT_SCREEN);
+    for (const int index : {-1, 2000, 1 << 30}) {
+        video_put(index, make_cell('x', 7));
+        video_set_attribute(index, 1);
+    }
+    video_fill(-5, 6, make_cell('<', 7));
+    video_fill(1999, 500, make_cell('>', 7));
+    EXPECT_EQ(test_machine::screen(), "<" + std::string(24, '\n') + std::string(79, ' ') + ">\n");
+}
+
+TEST(Renderer, NeverSendsAControlByteOfTheScreen) {
+    for (int byte = 0; byte < 256; ++byte)
+        video_put(byte, make_cell(byte, 7));
+    const std::string text = without_sequences(screen_renderer().update(DEFAULT_SCREEN));
+    EXPECT_THAT(text, AllOf(StartsWith(" ☺☻♥"), HasSubstr("←"), HasSubstr("~⌂Çü"), HasSubstr("╔")));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1_control = byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        EXPECT_TRUE(byte >= 0x20 && byte != 0x7F && !c1_control) << i;
+    }
+}
+
+TEST(Renderer, SendsOnlyWhatChanged) {
+    screen_renderer renderer;
+    renderer.update(DEFAULT_SCREEN);
+    EXPECT_EQ(renderer.update(DEFAULT_SCREEN), "");
+    video_put(165, make_cell('o', 0x9E));
+    video_put(166, make_cell('k', 0x9E));
+    EXPECT_EQ(renderer.update(DEFAULT_SCREEN), "\033[3;6H\033[0;5;1;93;44mok\033[1;1H");
+    EXPECT_THAT(renderer.update({30, 100}), HasSubstr("\033[2J"));
+}
+
+TEST(Renderer, KeepsTheBottomRowVisibleOnAShortTerminal) {
+    const auto first_column = [] {
+        std::string letters = without_sequences(screen_renderer().update({24, 1}));
+        std::erase(letters, ' ');
+        return letters;
+    };
+    for (int row = 0; row < 25; ++row)
+        video_put(row * 80, make_cell('a' + row, 7));
+    video_set_cursor({24, 0});
+    EXPECT_EQ(first_column(), "bcdefghijklmnopqrstuvwxy");
+    video_put(3 * 80, make_cell(' ', 7));
+    EXPECT_EQ(first_column(), "abcefghijklmnopqrstuvwxy");
+}
+
+} // namespace
