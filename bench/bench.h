@@ -1,0 +1,22 @@
+// Each benchmark prints its own figure beside that of a standard tool doing the same work in the
+// same run.
+#pragma once
+
+#include "tests/support/machine.h"
+
+// The best of several runs, in milliseconds. `prepare` runs before each, outside the time.
+double best_time(
+    const std::function<void()>& work, const std::function<void()>& prepare = [] {});
+// The same for a shell command, less the time a shell takes to start and do nothing.
+double command_time(const std::string& command);
+void report(const char* what, double ms, const char* anchor, double anchor_ms);
+// Ends the program when a benchmark has not done the work it claims to time.
+void expect(bool condition, const char* what);
+
+void bench_directory(test_machine& machine);
+void bench_walk(test_machine& machine);
+void bench_zip(test_machine& machine);
+void bench_renderer(test_machine& machine);
+void bench_database(test_machine& machine);
+void bench_sort(test_machine& machine);
+void bench_listing(test_machine& machine);
