@@ -14,21 +14,22 @@ namespace {
 constexpr std::size_t DRIVE_LENGTH = 2;
 
 // Pauses before a line that would push unread ones off the screen.
-void count_line() {
-    if (++dir_lines >= scr_rows) {
+void counted_line(std::string_view text) {
+    const int rows = 1 + static_cast<int>(text.size()) / scr_cols;
+    dir_lines += rows;
+    if (dir_lines >= scr_rows) {
         more_prompt();
-        dir_lines = 1;
+        dir_lines = rows;
     }
+    print_line(text);
 }
 
 // A remark in the course of a walk. The menu may scroll away rather than the remarks.
-void remark(std::initializer_list<std::string_view> texts) {
+void remark(std::string_view what, std::string_view path) {
     if (dir_lines >= scr_rows - menu_bottom)
         scroll_top = 0;
-    count_line();
     fresh_line();
-    put_strings(false, texts);
-    newline();
+    counted_line(std::string(what).append(path));
 }
 
 // A directory is searched twice, for its files and for its subdirectories, but reported once.
@@ -37,7 +38,7 @@ void note_unread(std::string_view dir) {
     if (!unread_directories.empty() && unread_directories.back() == path)
         return;
     unread_directories.emplace_back(path);
-    remark({"Unable to read ", dir});
+    remark("Unable to read ", dir);
 }
 
 heap_text filedirx_result(std::string_view text, bool out_of_memory = false) {
@@ -96,7 +97,7 @@ bool walk_files(const std::string& dir, int mode) {
     if (!found || interrupted() || crit_code)
         return static_cast<bool>(found);
     if (found.view().empty())
-        remark({"No files match ", spec});
+        remark("No files match ", spec);
     else if (mode != INDEX_LIST)
         return read_descript(dir, first, "") == 0;
     return true;
@@ -123,7 +124,7 @@ bool walk_subdirs(const std::string& dir, int mode, bool dirs_only) {
          name += std::strlen(name) + 1) {
         const std::string sub = dir + name + '\\';
         if (!is_reachable(sub))
-            remark({"Too deep, skipped ", sub});
+            remark("Too deep, skipped ", sub);
         else if (mode == INDEX_LIST || index_subdir(dir, name))
             mrvifl(sub, mode, dirs_only);
         else
@@ -140,10 +141,8 @@ heap_text filedirx(std::string_view path, unsigned attr, int mode) {
 
     const bool collecting = attr == ATTR_DIRECTORY || mode == INDEX_COLLECT;
     const bool listing = !collecting && mode == INDEX_LIST;
-    if (listing && !break_flag) {
-        count_line();
-        print_line(path);
-    }
+    if (listing && !break_flag)
+        counted_line(path);
 
     std::string result;
     dir_search search;
@@ -163,8 +162,7 @@ heap_text filedirx(std::string_view path, unsigned attr, int mode) {
             continue;
         result = "F";
         if (listing) {
-            count_line();
-            put_strings(false, {"  ", entry->name, "\n"});
+            counted_line("  " + entry->name);
         } else if (!index_file(path, *entry)) {
             return filedirx_result({}, true);
         }

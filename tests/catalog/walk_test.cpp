@@ -83,6 +83,14 @@ TEST_F(Walk, ALongListingPausesBeforeALineIsLost) {
     for (int i = 10; i < 70; ++i)
         EXPECT_THAT(text, HasSubstr("  F" + std::to_string(i) + '\n'));
     EXPECT_THAT(text, HasSubstr("--More--"));
+
+    // A remark about a long path takes two rows.
+    const fs::path deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggg";
+    insert_disk('A', drive('B'));
+    for (int i = 10; i < 25; ++i)
+        fs::create_directories(drive('B') / deep / ("D" + std::to_string(i)));
+    const std::string remarks = walk(" ");
+    EXPECT_THAT(remarks, HasSubstr("No files match A:\\*.*\n"));
 }
 
 TEST_F(Walk, ReportsAndSkipsWhatItCannotReach) {
