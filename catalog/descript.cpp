@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t LINE_READ = 134;
 constexpr std::size_t NAME_FIELD = 13;
-constexpr char CTRL_Z = 0x1A;
 
 bool is_line_end(int byte) {
     return byte == '\r' || byte == '\n';

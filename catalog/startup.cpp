@@ -20,10 +20,6 @@
 
 namespace {
 
-constexpr int STANDARD_INPUT = 0;
-constexpr int STANDARD_OUTPUT = 1;
-constexpr int STANDARD_ERROR = 2;
-
 bool saved_break = false;
 bool nodb_notice = true;
 bool prompt_pending = true;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int STANDARD_OUTPUT = 1;
-
 bool raw_saved = false;
 word saved_devinfo = 0;
 

@@ -13,6 +13,8 @@ void con_write(std::string_view bytes);
 // Whether the console acts on this byte instead of showing it.
 bool con_is_command(char byte);
 
+enum standard_handle { STANDARD_INPUT, STANDARD_OUTPUT, STANDARD_ERROR };
+
 enum device_info : word {
     DEVICE_RAW = 0x20,
     DEVICE_IS_CHARACTER = 0x80,

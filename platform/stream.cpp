@@ -10,7 +10,6 @@
 
 namespace {
 constexpr std::size_t DEFAULT_BUFFER_SIZE = 8192;
-constexpr char CTRL_Z = 0x1A;
 } // namespace
 
 dos_stream::dos_stream(int fd, std::string host_path, stream_mode mode, pid_t reader) {

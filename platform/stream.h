@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+constexpr char CTRL_Z = 0x1A;
+
 // A text stream writes LF as CR LF; it reads CR LF as LF and ends at a Ctrl-Z.
 enum class stream_mode { binary, text };
 
