@@ -1,11 +1,11 @@
 // Working on a full catalogue.
 #include "bench/bench.h"
 
-#include "catalog/dbfile.h"
-#include "catalog/listing.h"
-#include "catalog/select.h"
-#include "catalog/settings.h"
-#include "catalog/sort.h"
+#include "catalog/model/settings.h"
+#include "catalog/query/select.h"
+#include "catalog/query/sort.h"
+#include "catalog/reports/listing.h"
+#include "catalog/storage/dbfile.h"
 #include "tests/support/catalog.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Reading directories and archives.
 #include "bench/bench.h"
 
+#include "catalog/indexing/walk.h"
 #include "catalog/readers/readers.h"
-#include "catalog/walk.h"
 #include "platform/drives.h"
 #include "tests/support/catalog.h"
 

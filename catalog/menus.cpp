@@ -1,13 +1,13 @@
 #include "catalog/menus.h"
 
-#include "catalog/configfile.h"
-#include "catalog/dbfile.h"
 #include "catalog/dispatch.h"
-#include "catalog/listing.h"
+#include "catalog/indexing/walk.h"
+#include "catalog/model/settings.h"
 #include "catalog/readers/readers.h"
-#include "catalog/settings.h"
-#include "catalog/sizelimits.h"
-#include "catalog/walk.h"
+#include "catalog/reports/listing.h"
+#include "catalog/storage/configfile.h"
+#include "catalog/storage/dbfile.h"
+#include "catalog/storage/sizelimits.h"
 #include "console/display.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
@@ -126,25 +126,25 @@ menu_item printer_menu[] = {
 menu_item archive_menu[] = {
     title("Archive file extraction configuration menu", -21, {-28, 0, 28, 12}, 14),
     {"ARC",
-     {'C', 2, 1}, {3, -19, -11, 13}, {1, 2, 1, 7}, cycle(arc_handlers[ROW_ARC].enabled, reader_names)},
+     {'C', 2, 1}, {3, -19, -11, 13}, {1, 2, 1, 7}, cycle(arc_switches[ROW_ARC], reader_names)},
     {"ARJ",
-     {'J', 2, 1}, {4, -19, -11, 13}, {1, 3, 2, 8}, cycle(arc_handlers[ROW_ARJ].enabled, reader_names)},
+     {'J', 2, 1}, {4, -19, -11, 13}, {1, 3, 2, 8}, cycle(arc_switches[ROW_ARJ], reader_names)},
     {"ARK",
-     {'A', 0, 1}, {5, -19, -11, 13}, {2, 4, 3, 9}, cycle(arc_handlers[ROW_ARK].enabled, reader_names)},
-    {"HYP", {'Y', 1, 1}, {6, -19, -11, 13}, {3, 5, 4, 10}, flag(arc_handlers[ROW_HYP].enabled)},
-    {"LBR", {'L', 0, 1}, {7, -19, -11, 13}, {4, 6, 5, 11}, flag(arc_handlers[ROW_LBR].enabled)},
-    {"LZH", {'H', 2, 1}, {8, -19, -11, 13}, {5, 14, 6, 12}, flag(arc_handlers[ROW_LZH].enabled)},
-    {"LZS", {'S', 2, 1}, {3, 4, 11, 13}, {7, 8, 1, 7}, flag(arc_handlers[ROW_LZS].enabled)},
+     {'A', 0, 1}, {5, -19, -11, 13}, {2, 4, 3, 9}, cycle(arc_switches[ROW_ARK], reader_names)},
+    {"HYP", {'Y', 1, 1}, {6, -19, -11, 13}, {3, 5, 4, 10}, flag(arc_switches[ROW_HYP])},
+    {"LBR", {'L', 0, 1}, {7, -19, -11, 13}, {4, 6, 5, 11}, flag(arc_switches[ROW_LBR])},
+    {"LZH", {'H', 2, 1}, {8, -19, -11, 13}, {5, 14, 6, 12}, flag(arc_switches[ROW_LZH])},
+    {"LZS", {'S', 2, 1}, {3, 4, 11, 13}, {7, 8, 1, 7}, flag(arc_switches[ROW_LZS])},
     {"PAK",
-     {'P', 0, 1}, {4, 4, 11, 13}, {7, 9, 2, 8}, cycle(arc_handlers[ROW_PAK].enabled, reader_names)},
+     {'P', 0, 1}, {4, 4, 11, 13}, {7, 9, 2, 8}, cycle(arc_switches[ROW_PAK], reader_names)},
     {"PKA",
-     {'K', 1, 1}, {5, 4, 11, 13}, {8, 10, 3, 9}, cycle(arc_handlers[ROW_PKA].enabled, reader_names)},
+     {'K', 1, 1}, {5, 4, 11, 13}, {8, 10, 3, 9}, cycle(arc_switches[ROW_PKA], reader_names)},
     {"SDN",
-     {'D', 1, 1}, {6, 4, 11, 13}, {9, 11, 4, 10}, cycle(arc_handlers[ROW_SDN].enabled, reader_names)},
+     {'D', 1, 1}, {6, 4, 11, 13}, {9, 11, 4, 10}, cycle(arc_switches[ROW_SDN], reader_names)},
     {"ZIP",
-     {'Z', 0, 1}, {7, 4, 11, 13}, {10, 12, 5, 11}, cycle(arc_handlers[ROW_ZIP].enabled, reader_names)},
+     {'Z', 0, 1}, {7, 4, 11, 13}, {10, 12, 5, 11}, cycle(arc_switches[ROW_ZIP], reader_names)},
     {"ZOO",
-     {'O', 1, 1}, {8, 4, 11, 13}, {11, 13, 6, 12}, cycle(arc_handlers[ROW_ZOO].enabled, reader_names)},
+     {'O', 1, 1}, {8, 4, 11, 13}, {11, 13, 6, 12}, cycle(arc_switches[ROW_ZOO], reader_names)},
     {"TogglE all",
      {'E', 5, 1}, {10, -21}, {6, 14, 13, 13}, command(CMD_TOGGLE_GROUP, &cmd_codes[GROUP_ARCHIVES])},
     {"Return to indexing configuration menu",
@@ -153,11 +153,11 @@ menu_item archive_menu[] = {
 
 menu_item graphics_menu[] = {
     title("Graphics file extraction configuration menu", -21, {-25, 0, 25, 11}, 7),
-    {"BMP", {'B', 0, 1}, {3, -17, 17, 13}, {1, 2, 1, 1}, flag(arc_handlers[ROW_BMP].enabled)},
-    {"GIF", {'G', 0, 1}, {4, -17, 17, 13}, {1, 3, 2, 2}, flag(arc_handlers[ROW_GIF].enabled)},
-    {"JPG", {'J', 0, 1}, {5, -17, 17, 13}, {2, 4, 3, 3}, flag(arc_handlers[ROW_JPG].enabled)},
-    {"PCX", {'P', 0, 1}, {6, -17, 17, 13}, {3, 5, 4, 4}, flag(arc_handlers[ROW_PCX].enabled)},
-    {"TIF", {'T', 0, 1}, {7, -17, 17, 13}, {4, 6, 5, 5}, flag(arc_handlers[ROW_TIF].enabled)},
+    {"BMP", {'B', 0, 1}, {3, -17, 17, 13}, {1, 2, 1, 1}, flag(arc_switches[ROW_BMP])},
+    {"GIF", {'G', 0, 1}, {4, -17, 17, 13}, {1, 3, 2, 2}, flag(arc_switches[ROW_GIF])},
+    {"JPG", {'J', 0, 1}, {5, -17, 17, 13}, {2, 4, 3, 3}, flag(arc_switches[ROW_JPG])},
+    {"PCX", {'P', 0, 1}, {6, -17, 17, 13}, {3, 5, 4, 4}, flag(arc_switches[ROW_PCX])},
+    {"TIF", {'T', 0, 1}, {7, -17, 17, 13}, {4, 6, 5, 5}, flag(arc_switches[ROW_TIF])},
     {"TogglE all",
      {'E', 5, 1}, {9, -21}, {5, 7, 6, 6}, command(CMD_TOGGLE_GROUP, &cmd_codes[GROUP_GRAPHICS])},
     {"Return to indexing configuration menu", {'R', 0, 1}, {10, -21}, {6, 7, 7, 7}, leave(), LAST},
@@ -167,10 +167,10 @@ menu_item sfx_menu[] = {
     title("Self-extracting files configuration menu", -20, {-25, 0, 25, 11}, 6),
     heading("EXE files", 3, -21),
     {"ARJ",
-     {'J', 2, 1}, {5, -17, 10, 13}, {2, 3, 2, 2}, cycle(sfx_handlers[SFX_ARJ].enabled, reader_names)},
-    {"LZH", {'H', 2, 1}, {6, -17, 10, 13}, {2, 4, 3, 3}, flag(sfx_handlers[SFX_LZH].enabled)},
+     {'J', 2, 1}, {5, -17, 10, 13}, {2, 3, 2, 2}, cycle(sfx_switches[SFX_ARJ], reader_names)},
+    {"LZH", {'H', 2, 1}, {6, -17, 10, 13}, {2, 4, 3, 3}, flag(sfx_switches[SFX_LZH])},
     {"ZIP",
-     {'Z', 0, 1}, {7, -17, 10, 13}, {3, 5, 4, 4}, cycle(sfx_handlers[SFX_ZIP].enabled, reader_names)},
+     {'Z', 0, 1}, {7, -17, 10, 13}, {3, 5, 4, 4}, cycle(sfx_switches[SFX_ZIP], reader_names)},
     {"TogglE all",
      {'E', 5, 1}, {9, -21}, {4, 6, 5, 5}, command(CMD_TOGGLE_GROUP, &cmd_codes[GROUP_SELF_EXTRACTING])},
     {"Return to indexing configuration menu", {'R', 0, 1}, {10, -21}, {5, 6, 6, 6}, leave(), LAST},

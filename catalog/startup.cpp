@@ -1,17 +1,19 @@
 #include "catalog/startup.h"
 
-#include "catalog/configfile.h"
 #include "catalog/menus.h"
+#include "catalog/model/settings.h"
+#include "catalog/model/tables.h"
+#include "catalog/model/today.h"
+#include "catalog/model/version.h"
 #include "catalog/readers/crc32.h"
-#include "catalog/settings.h"
-#include "catalog/sizelimits.h"
-#include "catalog/tables.h"
+#include "catalog/storage/filenames.h"
+#include "catalog/storage/sizelimits.h"
 #include "console/callbacks.h"
-#include "console/critical.h"
 #include "console/display.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
 #include "console/messages.h"
+#include "console/session.h"
 #include "console/workbuf.h"
 #include "platform/conout.h"
 #include "platform/drives.h"
@@ -20,24 +22,8 @@
 
 namespace {
 
-bool saved_break = false;
 bool nodb_notice = true;
 bool prompt_pending = true;
-
-bool is_console(int handle) {
-    return dos_device_info(handle).value_or(0) & DEVICE_IS_CHARACTER;
-}
-
-// Leaves the screen as it is until the clock's seconds have changed twice.
-void pause_for_reading() {
-    show_progress();
-    int seconds = dos_now().second;
-    for (int changes = 0; changes < 2;) {
-        dos_sleep(20);
-        const int now = dos_now().second;
-        changes += std::exchange(seconds, now) != now;
-    }
-}
 
 void check_date() {
     const calendar_time now = dos_now();
@@ -55,28 +41,6 @@ void check_date() {
         restore_console();
         dos_exit(0);
     }
-}
-
-// Completes a given name from the one it replaces. A name in the current directory that would be
-// too long with that directory in front does without it: it is the same file.
-bool set_file_name(path_name& name, std::string_view given, std::string_view previous,
-                   std::string_view directory) {
-    auto path = make_path(given, previous, "");
-    if (!path && previous.size() == directory.size() + base_name(previous).size() &&
-        previous.starts_with(directory))
-        path = make_path(given, base_name(previous), "");
-    if (path)
-        name = *path;
-    else
-        report_long_name(given);
-    return path.has_value();
-}
-
-void set_default_name(path_name& name, const char* variable, const char* file,
-                      const std::string& directory) {
-    set_file_name(name, "", directory + file, directory);
-    if (const char* given = dos_getenv(variable))
-        set_file_name(name, given, directory + file, directory);
 }
 
 void choose_file_names(std::span<const std::string_view> arguments) {
@@ -107,26 +71,12 @@ void choose_file_names(std::span<const std::string_view> arguments) {
 
 } // namespace
 
-word today() {
-    return pack_stamp({today_year + 1900, today_month, today_day}).date;
-}
-
 void start_up(std::span<const std::string_view> arguments) {
-    input_redirected = !is_console(STANDARD_INPUT);
+    open_console();
     if (!work_buf.allocate(WORK_BUF_SIZE)) {
         hit_any_key("Not enough memory to run program");
         dos_exit(1);
     }
-    crit_action = DOS_MAJOR_VERSION > 2 ? CRIT_FAIL : CRIT_IGNORE;
-    break_state(BREAK_SAVE_AND_OFF);
-    std::atexit(break_restore);
-
-    set_display(DETECT_DISPLAY);
-    if (!input_redirected && !is_console(STANDARD_OUTPUT) && scr_type != SCR_DOS)
-        terminal_print(
-            STANDARD_ERROR,
-            "Output is not a terminal: nothing will be shown unless MRVDISP=DOS is set\n");
-    clr_screen();
     show_banner();
     pause_for_reading();
     check_date();
@@ -146,7 +96,7 @@ void run_main_menu() {
 
 void show_banner() {
     prompt_strings({"\nMORVALIS disk indexing program version ", PROGRAM_VERSION, " - ",
-                    "Oct. 10, 1994", "\n", "Standard version for most MS/PC-DOS machines", "\n"});
+                    PROGRAM_DATE, "\n", "Standard version for most MS/PC-DOS machines", "\n"});
 }
 
 void menu_idle() {
@@ -156,18 +106,6 @@ void menu_idle() {
         hit_any_key(work_format("Warning, only %u bytes of memory left", left),
                     MSG_BOTTOM | MSG_NOTICE);
     break_flag = false;
-}
-
-void restore_console() {
-    set_rawmode(MODE_AS_FOUND);
-    const word method = std::exchange(scr_type, startup_type);
-    const word segment = std::exchange(video_seg, startup_seg);
-    bios_size_call(exit_ax, exit_bx);
-    apply_colors(true);
-    scr_type = method;
-    video_seg = segment;
-    clr_screen();
-    terminal_print(STANDARD_ERROR, "\n");
 }
 
 void quit_prog(bool quick) {
@@ -202,20 +140,4 @@ void dos_shell() {
     }
     set_rawmode(MODE_RAW);
     break_state(BREAK_OFF);
-}
-
-void break_state(break_mode mode) {
-    if (mode == BREAK_SAVE_AND_OFF)
-        saved_break = dos_break_checking();
-    dos_set_break_checking(mode == BREAK_AS_FOUND && saved_break);
-}
-
-void break_restore() {
-    break_state(BREAK_AS_FOUND);
-}
-
-int cbreak_handler() {
-    break_flag = true;
-    stop_flag = true;
-    return 1;
 }

@@ -17,6 +17,8 @@ inline word opt_dos_prompts = 0;
 inline word opt_bios_size = 0;
 inline word size_ax = 0;
 inline word size_bx = 0;
+inline word exit_ax = 0;
+inline word exit_bx = 0;
 inline word wrap_indent = 0;
 inline word alarm_off = 0;
 

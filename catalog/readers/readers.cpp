@@ -1,9 +1,11 @@
 #include "catalog/readers/readers.h"
 
-#include "catalog/settings.h"
+#include "catalog/model/settings.h"
 #include "console/messages.h"
 #include "console/text.h"
 #include "platform/files.h"
+
+#include <vector>
 
 namespace {
 
@@ -11,34 +13,6 @@ namespace {
 reader_result no_reader(std::string_view, std::string_view, int) {
     return READER_OTHER_FORMAT;
 }
-
-} // namespace
-
-std::array<arc_handler, ARC_ROWS> arc_handlers = {{
-    {"ARC", no_reader, READ_ALL},
-    {"ARK", no_reader, READ_ALL},
-    {"LBR", no_reader, READ_ALL},
-    {"LZH", no_reader, READ_ALL},
-    {"LZS", no_reader, READ_ALL},
-    {"PAK", no_reader, READ_ALL},
-    {"PKA", no_reader, READ_ALL},
-    {"ZIP", zipadd, READ_ALL},
-    {"ZOO", no_reader, READ_ALL},
-    {"A??", no_reader, READ_ALL}, // ARJ and its numbered volumes
-    {"GIF", no_reader, READ_ALL},
-    {"SDN", no_reader, READ_ALL},
-    {"BMP", no_reader, READ_ALL},
-    {"PCX", no_reader, READ_ALL},
-    {"TIF", no_reader, READ_ALL},
-    {"HYP", no_reader, READ_ALL},
-    {"JPG", no_reader, READ_ALL},
-}};
-
-std::array<arc_handler, SFX_ROWS> sfx_handlers = {{
-    {"ARJ", no_reader, READ_ALL},
-    {"LZH", no_reader, READ_ALL},
-    {"ZIP", zipadd, READ_ALL},
-}};
 
 std::vector<word*> group_switches(int group) {
     std::vector<word*> switches;
@@ -54,6 +28,42 @@ std::vector<word*> group_switches(int group) {
     else
         add(sfx_handlers, {SFX_ARJ, SFX_LZH, SFX_ZIP});
     return switches;
+}
+
+} // namespace
+
+std::array<arc_handler, ARC_ROWS> arc_handlers = {{
+    {"ARC", no_reader, arc_switches[ROW_ARC]},
+    {"ARK", no_reader, arc_switches[ROW_ARK]},
+    {"LBR", no_reader, arc_switches[ROW_LBR]},
+    {"LZH", no_reader, arc_switches[ROW_LZH]},
+    {"LZS", no_reader, arc_switches[ROW_LZS]},
+    {"PAK", no_reader, arc_switches[ROW_PAK]},
+    {"PKA", no_reader, arc_switches[ROW_PKA]},
+    {"ZIP", zipadd, arc_switches[ROW_ZIP]},
+    {"ZOO", no_reader, arc_switches[ROW_ZOO]},
+    {"A??", no_reader, arc_switches[ROW_ARJ]}, // ARJ and its numbered volumes
+    {"GIF", no_reader, arc_switches[ROW_GIF]},
+    {"SDN", no_reader, arc_switches[ROW_SDN]},
+    {"BMP", no_reader, arc_switches[ROW_BMP]},
+    {"PCX", no_reader, arc_switches[ROW_PCX]},
+    {"TIF", no_reader, arc_switches[ROW_TIF]},
+    {"HYP", no_reader, arc_switches[ROW_HYP]},
+    {"JPG", no_reader, arc_switches[ROW_JPG]},
+}};
+
+std::array<arc_handler, SFX_ROWS> sfx_handlers = {{
+    {"ARJ", no_reader, sfx_switches[SFX_ARJ]},
+    {"LZH", no_reader, sfx_switches[SFX_LZH]},
+    {"ZIP", zipadd, sfx_switches[SFX_ZIP]},
+}};
+
+void toggle_group(int group) {
+    const std::vector<word*> switches = group_switches(group);
+    const word value = *switches.front() == READ_NOTHING ? READ_ALL : READ_NOTHING;
+    for (word* enabled : switches)
+        *enabled = value;
+    menu_shown = false;
 }
 
 bool is_reader_extension(const file_ext& ext) {
@@ -124,4 +134,11 @@ int store_comment(char* text, filerec& entry, std::size_t len) {
     const std::string_view kept =
         without_trailing_blanks(std::string_view(text).substr(0, max_comment));
     return kept.empty() || entry.comment.assign(kept) ? 0 : 1;
+}
+
+bool ask_extract(std::string_view name) {
+    if (!opt_query_extract)
+        return false;
+    prompt_strings({"Extract file/comment info from ", name, "? "});
+    return !yes_no(DEFAULT_YES);
 }

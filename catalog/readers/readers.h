@@ -2,12 +2,9 @@
 // called, the file's own entry is the last in the file table; an archive's members go after it.
 #pragma once
 
-#include "catalog/tables.h"
+#include "catalog/model/readerrows.h"
+#include "catalog/model/tables.h"
 #include "platform/stream.h"
-
-#include <vector>
-
-enum reader_setting : word { READ_NOTHING, READ_ALL, READ_COMMENTS_ONLY };
 
 enum reader_result {
     READER_DONE = 0,
@@ -24,38 +21,15 @@ using content_reader = reader_result (*)(std::string_view spec, std::string_view
 struct arc_handler {
     const char* ext; // '?' matches any character
     content_reader reader;
-    word enabled;
+    word& enabled;
 };
-
-// The order of the rows is also that of their settings in the configuration file.
-enum arc_row {
-    ROW_ARC,
-    ROW_ARK,
-    ROW_LBR,
-    ROW_LZH,
-    ROW_LZS,
-    ROW_PAK,
-    ROW_PKA,
-    ROW_ZIP,
-    ROW_ZOO,
-    ROW_ARJ,
-    ROW_GIF,
-    ROW_SDN,
-    ROW_BMP,
-    ROW_PCX,
-    ROW_TIF,
-    ROW_HYP,
-    ROW_JPG,
-    ARC_ROWS
-};
-enum sfx_row { SFX_ARJ, SFX_LZH, SFX_ZIP, SFX_ROWS };
 
 extern std::array<arc_handler, ARC_ROWS> arc_handlers;
 extern std::array<arc_handler, SFX_ROWS> sfx_handlers;
 
 enum reader_group { GROUP_ARCHIVES, GROUP_GRAPHICS, GROUP_SELF_EXTRACTING };
-// The enabled values of a group's rows.
-std::vector<word*> group_switches(int group);
+// Switches a whole reader_group on if its first reader is off, else off.
+void toggle_group(int group);
 
 // Whether a reader exists for this extension, be it enabled or not.
 bool is_reader_extension(const file_ext& ext);
@@ -64,6 +38,8 @@ void read_contents(std::string_view spec, std::string_view name, const file_ext&
 
 // The directory of a reader's `spec`, with its trailing backslash.
 std::string_view spec_directory(std::string_view spec);
+// True when the user does not want this file looked into.
+bool ask_extract(std::string_view name);
 // Says so when the file cannot be opened.
 dos_stream open_infile(std::string_view spec, std::string_view name);
 dos_stream open_shared(std::string_view path, stream_mode mode);

@@ -1,8 +1,7 @@
 // ZIP archives. Only the central directory is read; it is found from the record that ends it.
 #include "catalog/readers/readers.h"
 
-#include "catalog/settings.h"
-#include "catalog/walk.h"
+#include "catalog/model/settings.h"
 #include "console/keyboard.h"
 #include "console/lineio.h"
 #include "console/messages.h"

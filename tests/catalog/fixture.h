@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/settings.h"
+#include "catalog/model/settings.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "tests/support/catalog.h"

@@ -1,5 +1,5 @@
+#include "catalog/model/settings.h"
 #include "catalog/readers/readers.h"
-#include "catalog/settings.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "tests/support/catalog.h"

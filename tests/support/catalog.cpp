@@ -1,8 +1,8 @@
 #include "tests/support/catalog.h"
 
-#include "catalog/settings.h"
-#include "catalog/sizelimits.h"
-#include "catalog/startup.h"
+#include "catalog/model/settings.h"
+#include "catalog/model/today.h"
+#include "catalog/storage/sizelimits.h"
 #include "console/display.h"
 #include "console/text.h"
 #include "console/workbuf.h"

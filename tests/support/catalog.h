@@ -1,7 +1,7 @@
 // Building and reading catalogues for tests, benchmarks and fuzzers.
 #pragma once
 
-#include "catalog/tables.h"
+#include "catalog/model/tables.h"
 
 #include <vector>
 

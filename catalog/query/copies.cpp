@@ -1,0 +1,101 @@
+#include "catalog/query/copies.h"
+
+#include "catalog/query/select.h"
+#include "catalog/query/sort.h"
+#include "console/lineio.h"
+#include "console/messages.h"
+#include "console/text.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const filerec& selected(count_t position) {
+    return file_table[selected_index(position)];
+}
+
+void dup_compact(const std::vector<bool>& keep) {
+    count_t kept = 0;
+    for (count_t position = 0; position < nsel; ++position)
+        if (keep[position])
+            sel_list[kept++] = sel_list[position];
+    nsel = kept;
+    newline();
+    put_long(nsel, 0, TO_PROMPT);
+    put_prompt(" of these match dup/unique/backedup criteria\n");
+    if (nsel == 0)
+        wait_menu_key();
+}
+
+bool ask(const char* question, int default_answer) {
+    put_prompt(question);
+    return yes_no(default_answer);
+}
+
+} // namespace
+
+void dup_criteria(bool keep_duplicates) {
+    const bool same_time =
+        ask("Require matching date and time before files are considered duplicates: ", DEFAULT_YES);
+    const bool same_size =
+        ask("Require matching size before files are considered duplicates: ", DEFAULT_YES);
+    const bool any_version =
+        ask("Consider file names differing only in version number as duplicates: ", DEFAULT_NO);
+    set_sort_keys(
+        std::array<int, 6>{SORT_NAME, SORT_EXT, SORT_DATE, SORT_SIZE, SORT_DISK, SORT_SUBDIR});
+    sort_options(SORT_KEYS_SET);
+
+    // Copies need not be neighbours in that order: with the date ignored, a file of another size
+    // can stand between two of one size, and V1.TXT is followed by V1.ZIP before V2.TXT.
+    const auto identity = [&](const filerec& entry) {
+        std::string key = any_version ? digits_to_zero(entry.name) : entry.name.c_str();
+        key.append(1, '\0').append(entry.ext).append(1, '\0');
+        append_le32(key, same_size ? entry.size : 0);
+        append_le32(key, same_time ? std::uint32_t{entry.date} << 16 | entry.time : 0);
+        return key;
+    };
+    std::unordered_map<std::string, count_t> copies;
+    for (count_t position = 0; position < nsel; ++position)
+        ++copies[identity(selected(position))];
+    std::vector<bool> keep(nsel);
+    for (count_t position = 0; position < nsel; ++position)
+        keep[position] = (copies[identity(selected(position))] > 1) == keep_duplicates;
+    dup_compact(keep);
+}
+
+int check_backups() {
+    put_text("Enter name (no wildcards) of disk to check for backups: ");
+    const auto name = ask_disk_name(true);
+    if (!name)
+        return 1;
+    count_t disk = 0;
+    while (disk < ndisks && !equal_ignoring_case(disk_table[disk].name, *name))
+        ++disk;
+    if (disk == ndisks) {
+        hit_any_key("Disk not found in database");
+        return 1;
+    }
+    backup_disk = disk;
+    backup_check = true;
+    const int cancelled = select_files(SELECT_WITH_DIALOG);
+    backup_check = false;
+    if (cancelled)
+        return 1;
+
+    // The copies of a file now stand together: those on the disk, then the others, newest first.
+    set_sort_keys(std::array<int, 4>{SORT_NAME, SORT_EXT, SORT_BACKUP_DISK, -SORT_DATE});
+    sort_options(SORT_KEYS_SET);
+    std::vector<bool> keep(nsel);
+    const filerec* copy = nullptr; // the next entry that is on another disk
+    for (count_t position = nsel; position-- > 0;) {
+        const filerec& entry = selected(position);
+        if (entry.disk_index() != backup_disk)
+            copy = &entry;
+        else if (!entry.is_id())
+            keep[position] = !copy || !copy->same_name(entry) ||
+                             std::pair(copy->date, copy->time) < std::pair(entry.date, entry.time);
+    }
+    dup_compact(keep);
+    return 0;
+}

@@ -1,0 +1,323 @@
+#include "catalog/storage/dbfile.h"
+
+#include "catalog/model/settings.h"
+#include "catalog/model/tables.h"
+#include "catalog/pending.h"
+#include "catalog/query/sort.h"
+#include "catalog/storage/filenames.h"
+#include "catalog/storage/sizelimits.h"
+#include "console/critical.h"
+#include "console/editor.h"
+#include "console/lineio.h"
+#include "console/messages.h"
+#include "console/text.h"
+#include "console/workbuf.h"
+#include "platform/files.h"
+
+namespace {
+
+enum class outcome { loaded, refused, read_error, out_of_memory };
+
+// The user has been warned about the unsaved catalogue earlier in this command.
+bool loss_accepted = false;
+
+// Reads a file into the table slots beyond the counts, which change only when all of it is there.
+// No index in the file is believed before it has been checked against what has been read.
+struct db_loader {
+    dos_stream& file;
+
+    const count_t disk_base = ndisks;
+    const count_t subdir_base = nsubdirs;
+    const count_t file_base = nfiles;
+    count_t disk_total = 0;
+    count_t subdir_total = 0;
+    count_t file_total = 0;
+    bool release_1 = false;
+
+    // How far the reading got, for the error message.
+    int at_disk = -1;
+    int at_subdir = -1;
+    int at_file = -1;
+
+    count_t current_disk = disk_base;
+    count_t reindex_disk = NO_INDEX;
+    bool inconsistency_reported = false;
+    bool member_problem_reported = false;
+    bool long_comment_seen = false;
+
+    // Null when the file ends first.
+    char* read_line(std::size_t longest) { return get_line(work_buf.data(), longest + 1, file); }
+
+    bool is_loaded_disk(count_t disk) const { return disk >= disk_base && disk < disk_total; }
+
+    outcome read_header() {
+        const char* signature = read_line(DB_SIGNATURE.size());
+        if (!signature)
+            return outcome::read_error;
+        if (signature != DB_SIGNATURE) {
+            hit_any_key(signature == EXTENDED_DB_SIGNATURE
+                            ? "This database requires MORVALIS/Extended"
+                            : work_format("%s is not a MORVALIS database!", db_name.c_str()));
+            return outcome::refused;
+        }
+        const char* version = read_line(6);
+        word disks = 0;
+        word subdirs = 0;
+        word files = 0;
+        if (!version || !get_word(file, disks) || !get_word(file, subdirs) ||
+            !get_word(file, files))
+            return outcome::read_error;
+        release_1 = version[0] == '1';
+        // There is always a root, and nothing else without a disk to hold it.
+        if (subdirs == 0 || (disks == 0 && (subdirs > 1 || files > 0)))
+            return outcome::read_error;
+
+        disk_total = disk_base + disks;
+        subdir_total = subdir_base + subdirs - (db_merging ? 1 : 0);
+        file_total = file_base + files;
+        if (disk_total <= max_disks && subdir_total <= max_subdirs && file_total <= max_files)
+            return outcome::loaded;
+        hit_any_key(
+            work_format("Database too large, requires %u files, %u subdirectories, %u disks",
+                        file_total, subdir_total, disk_total),
+            MSG_NO_WAIT);
+        hit_any_key("Configuration info must be changed to read this database.", MSG_QUIET);
+        return outcome::refused;
+    }
+
+    outcome read_disks() {
+        for (count_t index = disk_base; index < disk_total; ++index) {
+            at_disk = static_cast<int>(index);
+            std::string name;
+            for (int byte = 0;
+                 name.size() < LABEL_LENGTH && (byte = file.get()) != '\n' && byte != EOF;)
+                name += static_cast<char>(byte);
+            char fixed[15];
+            if (file.read(fixed, sizeof fixed) != sizeof fixed)
+                return outcome::read_error;
+            disk_table[index] = {
+                make_disk_name(name), le32(fixed),      le32(fixed + 4), le16(fixed + 8),
+                le16(fixed + 10),     le16(fixed + 12), fixed[14]};
+        }
+        return outcome::loaded;
+    }
+
+    outcome read_subdirs() {
+        word disk = 0;
+        if (db_merging && !(get_word(file, disk) && read_line(DB_LONGEST_PATH))) // the shared root
+            return outcome::read_error;
+        count_t owner = disk_base;
+        for (count_t slot = subdir_base; slot < subdir_total; ++slot) {
+            at_subdir = static_cast<int>(slot);
+            if (!get_word(file, disk) || !read_line(DB_LONGEST_PATH))
+                return outcome::read_error;
+            // A slot that names no disk stays with the one before it; if that is wrong, its
+            // entries report it.
+            if (slot != 0 && is_loaded_disk(disk_base + disk))
+                owner = disk_base + disk;
+            subdir_disk[slot] = owner;
+            if (!subdir_names[slot].assign(work_buf.data()))
+                return outcome::out_of_memory;
+        }
+        return outcome::loaded;
+    }
+
+    void ask_for_reindex(count_t disk) {
+        if (std::exchange(reindex_disk, disk) != disk)
+            prompt_strings({"\vPlease reindex ", disk_table[disk].name, "\n"});
+    }
+
+    void check_plain_entry(filerec& entry) {
+        const bool disk_known = is_loaded_disk(entry.disk);
+        const bool slot_known = entry.subdir < subdir_total;
+        if (disk_known && slot_known &&
+            (entry.subdir == 0 || subdir_disk[entry.subdir] == entry.disk))
+            return;
+        if (!std::exchange(inconsistency_reported, true)) {
+            const count_t named =
+                disk_known ? entry.disk : std::min(current_disk + 1, disk_total - 1);
+            prompt_strings({"\nInconsistent subdirectory info found starting at disk ",
+                            disk_table[named].name, "\nContact TALMA for help with data recovery"});
+            wait_menu_key();
+        }
+        // An index that points outside its table cannot be left as it is.
+        if (!disk_known)
+            entry.disk = slot_known && entry.subdir != 0 ? subdir_disk[entry.subdir] : current_disk;
+        if (!slot_known)
+            entry.subdir = 0;
+        if (!disk_known || !slot_known)
+            ask_for_reindex(entry.disk);
+    }
+
+    void check_member(filerec& entry, count_t index) {
+        // A member's disk word has its top bit set, so this also excludes an archive in an archive.
+        const bool archive_known =
+            entry.subdir < index && file_table[entry.subdir].disk == current_disk;
+        if (archive_known && entry.disk_index() == current_disk)
+            return;
+        if (!std::exchange(member_problem_reported, true))
+            hit_any_key("Invalid volume number found for archive file member(s).  Attempting\n"
+                        "repair, some disks may be flagged for reindexing");
+        entry.disk = current_disk | MEMBER_FLAG;
+        if (!archive_known) {
+            ask_for_reindex(current_disk);
+            entry.disk = current_disk;
+            entry.subdir = 0;
+        }
+    }
+
+    outcome read_optional_line(heap_text& text, std::size_t longest, std::size_t kept) {
+        const int marker = file.get();
+        if (marker == EOF || (marker == DB_TEXT_FOLLOWS && !read_line(longest)))
+            return outcome::read_error;
+        std::string_view line = marker == DB_TEXT_FOLLOWS ? work_buf.data() : "";
+        if (line.size() > kept) {
+            line = without_trailing_blanks(line.substr(0, kept));
+            long_comment_seen = true;
+        }
+        return set_text(text, line) ? outcome::loaded : outcome::out_of_memory;
+    }
+
+    outcome read_file(count_t index) {
+        char fixed[25];
+        if (file.read(fixed, sizeof fixed) != sizeof fixed)
+            return outcome::read_error;
+        filerec& entry = file_table[index];
+        entry = {};
+        entry.name = std::string_view(fixed, file_name::capacity);
+        entry.ext = std::string_view(fixed + 9, file_ext::capacity);
+        entry.date = le16(fixed + 13);
+        entry.time = le16(fixed + 15);
+        entry.size = le32(fixed + 17);
+        const word disk = le16(fixed + 21);
+        entry.disk = disk_base + (disk & ~DB_MEMBER_FLAG);
+        entry.subdir = le16(fixed + 23);
+
+        if (disk & DB_MEMBER_FLAG) {
+            entry.disk |= MEMBER_FLAG;
+            entry.subdir += file_base;
+            check_member(entry, index);
+        } else {
+            if (db_merging && entry.subdir != 0)
+                entry.subdir += subdir_base - 1;
+            check_plain_entry(entry);
+        }
+        current_disk = entry.disk_index();
+
+        const outcome comment = read_optional_line(entry.comment, LONGEST_COMMENT, max_comment);
+        if (comment != outcome::loaded || release_1)
+            return comment;
+        return read_optional_line(entry.category, DB_LONGEST_CATEGORY, DB_LONGEST_CATEGORY);
+    }
+
+    outcome read_all() {
+        if (!file.set_buffer_size(DB_BUFFER_SIZE))
+            return outcome::out_of_memory;
+        prompt_strings({"\nLoading from ", db_name, "..."});
+        show_progress();
+        outcome result = read_header();
+        if (result == outcome::loaded)
+            result = read_disks();
+        if (result == outcome::loaded)
+            result = read_subdirs();
+        for (count_t index = file_base; index < file_total && result == outcome::loaded; ++index) {
+            at_file = static_cast<int>(index);
+            result = read_file(index);
+        }
+        return result;
+    }
+
+    void give_up(outcome why) const {
+        if (why == outcome::read_error)
+            hit_any_key(work_format("Error reading database, nv, ns, nf = %d, %d, %d.", at_disk,
+                                    at_subdir, at_file));
+        else if (why == outcome::out_of_memory)
+            hit_any_key("Out of memory in routine getmrv, quit and restart recommended");
+        for (int slot = static_cast<int>(subdir_base); slot <= at_subdir; ++slot)
+            subdir_names[slot].reset();
+        for (int index = static_cast<int>(file_base); index <= at_file; ++index)
+            file_table[index] = {};
+        if (nsubdirs == 0)
+            init_root();
+    }
+
+    void accept() const {
+        ndisks = disk_total;
+        nsubdirs = subdir_total;
+        nfiles = file_total;
+        db_dirty = db_merging;
+        if (file.close())
+            put_prompt("\n\nDatabase load completed");
+        else
+            hit_any_key("\nError closing file");
+        if (long_comment_seen)
+            hit_any_key("Warning, long comment(s) were found and truncated");
+        if (reindex_disk != NO_INDEX)
+            wait_menu_key();
+        if (db_merging) {
+            vol_sort = VOL_BY_NAME;
+            vollist(2);
+        }
+    }
+};
+
+// False when the user would rather keep the catalogue as it is.
+bool ask_about_catalog() {
+    if (ndisks == 0 || db_merging)
+        return true;
+    hit_any_key("\nMerge with in-memory database? ", MSG_NOTICE);
+    db_merging = yes_no(NO_DEFAULT);
+    if (db_merging || !db_dirty || loss_accepted)
+        return true;
+    hit_any_key("\nDatabase has not been saved, reading will destroy the in-memory data.\n"
+                "Do you want to do this? ",
+                MSG_NO_WAIT);
+    loss_accepted = yes_no(DEFAULT_NO);
+    return loss_accepted;
+}
+
+void load_database() {
+    if (!std::exchange(db_name_given, false)) {
+        next_msgline();
+        get_dirname(FOR_INPUT);
+        if (esc_flag)
+            return;
+    }
+    if (Readychk(db_name))
+        return;
+    dos_stream file = dos_open(db_name, stream_mode::binary);
+    if (!file) {
+        hit_any_key(
+            work_format("File %s not found, any in-memory\ndata preserved, default name updated",
+                        db_name.c_str()));
+        return;
+    }
+
+    prefer_long_name(db_name);
+    sel_valid = false;
+    if (!db_merging) {
+        free_catalog();
+        db_dirty = false;
+    }
+    db_loader loader{file};
+    if (const outcome result = loader.read_all(); result == outcome::loaded)
+        loader.accept();
+    else
+        loader.give_up(result);
+}
+
+} // namespace
+
+void getmrv(int mode) {
+    below_used = true;
+    if (ask_about_catalog()) {
+        if (mode == LOAD_DATABASE) {
+            load_database();
+        } else {
+            get_cnfname(FOR_INPUT);
+            if (!esc_flag)
+                set_limits(LIMITS_LOAD_PAIR);
+        }
+    }
+    db_merging = loss_accepted = false;
+}

@@ -1,0 +1,150 @@
+#include "catalog/storage/sizelimits.h"
+
+#include "catalog/model/readerrows.h"
+#include "catalog/model/settings.h"
+#include "catalog/model/tables.h"
+#include "catalog/query/select.h"
+#include "catalog/query/stats.h"
+#include "catalog/storage/configfile.h"
+#include "catalog/storage/dbfile.h"
+#include "catalog/storage/filenames.h"
+#include "console/messages.h"
+#include "console/session.h"
+#include "platform/process.h"
+
+#include <tuple>
+
+namespace {
+
+// Indexes have to fit the database file's 15 bits.
+constexpr word LARGEST_LIMIT = 16384;
+constexpr std::uint32_t PLENTY_OF_MEMORY = 119000;
+
+// The file and subdirectory tables need a build slot besides one entry.
+void bound_limits() {
+    cfg_max_files = std::clamp<word>(cfg_max_files, 2, LARGEST_LIMIT);
+    cfg_max_subdirs = std::clamp<word>(cfg_max_subdirs, 2, LARGEST_LIMIT);
+    cfg_max_disks = std::clamp<word>(cfg_max_disks, 1, LARGEST_LIMIT);
+}
+
+bool limits_changed() {
+    return cfg_max_files != max_files || cfg_max_subdirs != max_subdirs ||
+           cfg_max_disks != max_disks;
+}
+
+void keep_limits_in_force() {
+    cfg_max_files = static_cast<word>(max_files);
+    cfg_max_subdirs = static_cast<word>(max_subdirs);
+    cfg_max_disks = static_cast<word>(max_disks);
+}
+
+template <class T> void adopt(heap_array<T>& table, heap_array<T>& fresh, count_t in_use) {
+    std::move(table.data(), table.data() + in_use, fresh.data());
+    table = std::move(fresh);
+}
+
+// The old tables go only once all the new ones are there.
+bool allocate_tables(bool keep_catalog) {
+    for (spec_node** list : {&exception_list, &sel_specs, &rej_specs})
+        *list = realloc_list(*list);
+
+    heap_array<filerec> files;
+    heap_array<count_t> selection;
+    heap_array<heap_text> paths;
+    heap_array<count_t> path_disks;
+    heap_array<volrec> disks;
+    if (!files.allocate(cfg_max_files) || !selection.allocate(cfg_max_files) ||
+        !paths.allocate(cfg_max_subdirs) || !path_disks.allocate(cfg_max_subdirs) ||
+        !disks.allocate(cfg_max_disks))
+        return false;
+
+    if (!keep_catalog && max_files != 0) {
+        free_catalog();
+        db_dirty = false;
+    }
+    sel_valid = false;
+    nsel = 0;
+    adopt(file_table, files, nfiles);
+    adopt(sel_list, selection, 0);
+    adopt(subdir_names, paths, nsubdirs);
+    adopt(subdir_disk, path_disks, nsubdirs);
+    adopt(disk_table, disks, ndisks);
+    max_files = cfg_max_files;
+    max_subdirs = cfg_max_subdirs;
+    max_disks = cfg_max_disks;
+    if (nsubdirs == 0)
+        init_root();
+    return true;
+}
+
+// False when the tables could not be allocated.
+bool apply_limits(int mode) {
+    bound_limits();
+    // A catalogue about to be merged into must survive the other configuration's limits.
+    const bool keep_catalog = mode == LIMITS_LOAD_PAIR && db_merging;
+    if (keep_catalog &&
+        (cfg_max_files < nfiles || cfg_max_subdirs < nsubdirs || cfg_max_disks < ndisks))
+        keep_limits_in_force();
+
+    if (limits_changed() && ndisks != 0 && mode != LIMITS_LOAD_PAIR) {
+        hit_any_key("Size limits cannot be changed with a database in memory.\n"
+                    "Do you want to erase data in memory? ",
+                    MSG_NOTICE);
+        if (!yes_no(DEFAULT_NO))
+            keep_limits_in_force();
+    }
+    if (!limits_changed() || allocate_tables(keep_catalog))
+        return true;
+
+    hit_any_key("Not enough memory.  Do you want to give up and return to DOS? ", MSG_NO_WAIT);
+    if (yes_no(DEFAULT_NO)) {
+        restore_console();
+        dos_exit(1);
+    }
+    return false;
+}
+
+} // namespace
+
+void set_defaults() {
+    const bool plenty = free_memory() > PLENTY_OF_MEMORY;
+    cfg_max_files = plenty ? 3000 : 1000;
+    cfg_max_disks = plenty ? 300 : 100;
+    cfg_max_subdirs = plenty ? 600 : 200;
+
+    opt_paper_width = 80;
+    opt_paper_length = 66;
+    opt_shell_prompt = opt_ibm_fkeys = opt_bak_files = 1;
+    print_size = print_date = print_time = print_seconds = print_volume = 1;
+    print_subdir = print_archive = print_comment = print_category = 1;
+    sfx_switches.fill(READ_NOTHING);
+    date_style = DATE_MDY;
+    set_date_order();
+
+    // Without memory for one node, the tables will fail too, and that is reported.
+    free_list(exception_list);
+    std::ignore = append_spec(exception_list, "COMMAND", "COM");
+
+    drive1 = drive2 = label_drive = {"A:\\", "A:\\*.*"};
+    start_path = "A:";
+}
+
+int set_limits(int mode) {
+    const bool fresh_start = mode == LIMITS_START_UP || mode == LIMITS_UTILITY;
+    if (fresh_start) {
+        set_defaults();
+        clr_screen();
+    }
+    if ((fresh_start || mode == LIMITS_LOAD_PAIR) && getconf(CONFIG_CURRENT_NAME) != 0)
+        db_name_given = false;
+
+    const bool allocated = mode == LIMITS_NOTHING || apply_limits(mode);
+    if (allocated && mode == LIMITS_CHECK_AND_SHOW)
+        show_stats();
+    if (allocated && mode == LIMITS_LOAD_PAIR)
+        db_name_given = name_db_after_cnf();
+    if (allocated && (mode == LIMITS_START_UP || mode == LIMITS_LOAD_PAIR))
+        getmrv(LOAD_DATABASE);
+    db_name_given = false;
+    return allocated ? 0 : 1;
+}

@@ -1,0 +1,15 @@
+// What every program does with the console when it starts and when it ends.
+#pragma once
+
+// Notes whether the input is redirected, chooses the answer to device errors, takes over Ctrl-Break
+// checking, and sets up a cleared screen.
+void open_console();
+// Puts the console back as it was found.
+void restore_console();
+// Leaves the screen as it is until the clock's seconds have changed twice.
+void pause_for_reading();
+
+enum break_mode { BREAK_SAVE_AND_OFF, BREAK_OFF, BREAK_AS_FOUND };
+void break_state(break_mode mode);
+void break_restore();
+int cbreak_handler();

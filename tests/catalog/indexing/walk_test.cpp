@@ -1,0 +1,222 @@
+#include "catalog/indexing/walk.h"
+#include "catalog/readers/readers.h"
+#include "tests/catalog/fixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class Walk : public CatalogTest {
+protected:
+    // Walks drive A: as the only disk of a fresh catalogue.
+    std::string walk(std::string_view keys = "", int mode = INDEX_DISK, bool dirs_only = false) {
+        size_tables(file_limit, subdir_limit, 2);
+        disk_table[0].name = make_disk_name("D");
+        cur_subdir = dir_lines = 0;
+        stop_flag = false;
+        break_flag = false;
+        allocations_before_failure = failing_allocation;
+        const std::string text = run([&] { mrvifl("A:\\", mode, dirs_only); }, keys);
+        ndisks = 1;
+        EXPECT_EQ(catalog_faults(), "");
+        return text;
+    }
+
+    void put_tree() const {
+        for (const char* name :
+             {"zebra.txt", "games/doom/save 1.dat", "games/list", "empty/.keep", ".hidden/inner"})
+            put('A', name, "12345");
+    }
+
+    count_t file_limit = 100;
+    count_t subdir_limit = 100;
+    int failing_allocation = -1;
+};
+
+TEST_F(Walk, TakesFilesFirstThenEachSubdirectory) {
+    put_tree();
+    fs::create_directory_symlink("..", drive('A') / "games/loop");
+    ASSERT_EQ(mkfifo((drive('A') / "pipe.zip").c_str(), 0600), 0);
+    EXPECT_THAT(walk(), HasSubstr("No files match A:\\EMPTY\\*.*\n"));
+    EXPECT_THAT(describe_entries(),
+                ElementsAre("D:Root:ZEBRA.TXT", "D:\\EMPTY:.ID", "D:\\GAMES:.ID", "D:\\GAMES:LIST.",
+                            "D:\\GAMES\\DOOM:.ID", "D:\\GAMES\\DOOM:SAVE_1~1.DAT"));
+    const filerec& file = file_table[0];
+    EXPECT_EQ(std::tuple(file.size, file.date, file.time),
+              std::tuple(5u, dos_date(1995, 3, 15), dos_time(10, 20, 30)));
+    EXPECT_EQ(std::tuple(file_table[4].subdir, +file_table[4].date, nsubdirs),
+              std::tuple(3u, 0, 4u));
+}
+
+TEST_F(Walk, FollowsTheIndexingOptions) {
+    put_tree();
+    opt_index_hidden = opt_skip_backed_up = opt_auto_category = 1;
+    opt_id_entries = 0;
+    auto_category = "new";
+    walk();
+    EXPECT_THAT(describe_entries(), ElementsAre("D:Root:ZEBRA.TXT #new", "D:\\HIDDEN~1:INNER. #new",
+                                                "D:\\EMPTY:KEEP~1. #new", "D:\\GAMES:LIST. #new",
+                                                "D:\\GAMES\\DOOM:SAVE_1~1.DAT #new"));
+    opt_index_hidden = 0;
+    opt_id_entries = 1;
+    walk("", INDEX_DUMMY, true);
+    EXPECT_THAT(describe_entries(), ElementsAre("D:\\EMPTY:.ID #new", "D:\\GAMES:.ID #new",
+                                                "D:\\GAMES\\DOOM:.ID #new"));
+}
+
+TEST_F(Walk, ListsAndCollectsWithoutCataloguing) {
+    put_tree();
+    EXPECT_THAT(walk("", INDEX_LIST),
+                StartsWith("A:\\*.*\n  ZEBRA.TXT\nA:\\EMPTY\\*.*\nNo files match A:\\EMPTY\\*.*\n"
+                           "A:\\GAMES\\*.*\n  LIST\nA:\\GAMES\\DOOM\\*.*\n  SAVE_1~1.DAT\n\n"));
+    EXPECT_EQ(std::tuple(nfiles, nsubdirs), std::tuple(0u, 1u));
+    EXPECT_EQ(std::string(filedirx("A:\\GAMES\\*.*", ATTR_DIRECTORY, INDEX_COLLECT).get(), 9),
+              "..\0DOOM\0\0"s);
+    EXPECT_EQ(std::string(filedirx("A:\\*.TXT", PLAIN_FILES, INDEX_COLLECT).get(), 11),
+              "ZEBRA.TXT\0\0"s);
+}
+
+TEST_F(Walk, ALongListingPausesBeforeALineIsLost) {
+    for (int i = 10; i < 70; ++i)
+        put('A', "F" + std::to_string(i));
+    const std::string text = walk("  ", INDEX_LIST);
+    for (int i = 10; i < 70; ++i)
+        EXPECT_THAT(text, HasSubstr("  F" + std::to_string(i) + '\n'));
+    EXPECT_THAT(text, HasSubstr("--More--"));
+
+    // A remark about a long path takes two rows.
+    const fs::path deep = "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggg";
+    insert_disk('A', drive('B'));
+    for (int i = 10; i < 25; ++i)
+        fs::create_directories(drive('B') / deep / ("D" + std::to_string(i)));
+    const std::string remarks = walk(" ");
+    EXPECT_THAT(remarks, HasSubstr("No files match A:\\*.*\n"));
+}
+
+TEST_F(Walk, ReportsAndSkipsWhatItCannotReach) {
+    put('A', "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg/fits");
+    put('A', "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/hhhhhhhh/deep");
+    put('A', "private/secret");
+    put('A', "z/last");
+    fault = [](file_op, const std::string& path) {
+        return path.ends_with("private/") ? EACCES : 0;
+    };
+    opt_id_entries = 0;
+    EXPECT_THAT(walk(), AllOf(HasSubstr("Too deep, skipped A:\\AAAAAAAA\\"),
+                              HasSubstr("Unable to read A:\\PRIVATE\\\n")));
+    EXPECT_THAT(describe_entries(), ElementsAre(EndsWith("\\GGGGGGG:FITS."), "D:\\Z:LAST."));
+}
+
+TEST_F(Walk, StopsAtALimitOrAKeyAndKeepsWhatItRead) {
+    put_tree();
+    file_limit = 4;
+    EXPECT_THAT(walk(" "), HasSubstr("Reached limit of 4 files"));
+    EXPECT_EQ(nfiles, 3u);
+
+    file_limit = 100;
+    subdir_limit = 3;
+    EXPECT_THAT(walk(" "), HasSubstr("Reached limit of 3 subdirectories"));
+    EXPECT_THAT(describe_entries(), ElementsAre("D:Root:ZEBRA.TXT", "D:\\EMPTY:.ID"));
+
+    memory = 4095;
+    EXPECT_THAT(walk(" "), HasSubstr("Almost out of memory, directory partially processed"));
+    EXPECT_EQ(nfiles, 1u);
+
+    memory = 500000;
+    type_ahead("x{^C}");
+    walk();
+    EXPECT_EQ(nfiles, 1u);
+    EXPECT_TRUE(stop_flag);
+}
+
+TEST_F(Walk, AShortageOfMemoryAtAnyPointStopsItCleanly) {
+    put('A', "SUB/FILE");
+    opt_auto_category = 1;
+    auto_category = "new";
+    // Two results for each directory, the path and two categories.
+    for (failing_allocation = 0; failing_allocation < 7; ++failing_allocation) {
+        const bool in_mrvifl = failing_allocation == 2 || failing_allocation == 3;
+        EXPECT_THAT(walk(in_mrvifl ? " " : "  "), HasSubstr("Out of memory in routine mrvifl"))
+            << failing_allocation;
+        EXPECT_TRUE(stop_flag);
+    }
+}
+
+std::string offers;
+
+template <char Name, reader_result Result>
+reader_result spy(std::string_view spec, std::string_view name, int enabled) {
+    EXPECT_EQ(spec, "A:\\*.*");
+    EXPECT_THAT(describe(nfiles - 1), HasSubstr(std::string(name)));
+    offers += Name + std::to_string(enabled) + ':' + std::string(name) + ' ';
+    return Result;
+}
+
+TEST_F(Walk, OffersEachFileToTheFirstEnabledReaderThatMatches) {
+    for (const char* name : {"1.ARC", "2.A01", "3.TXT", "4.EXE"})
+        put('A', name);
+    put('A', "5.ARC", "");
+    arc_handlers[ROW_ARC].reader = spy<'c', READER_OTHER_FORMAT>;
+    arc_handlers[ROW_ARC].enabled = READ_COMMENTS_ONLY;
+    arc_handlers[ROW_ARJ].reader = spy<'j', READER_DONE>;
+    walk();
+    EXPECT_EQ(std::exchange(offers, {}), "c2:1.ARC j1:2.A01 ");
+
+    arc_handlers[ROW_ARC].enabled = READ_NOTHING;
+    sfx_handlers[SFX_ARJ].reader = spy<'x', READER_OTHER_FORMAT>;
+    sfx_handlers[SFX_LZH].reader = spy<'y', READER_CORRUPTED>;
+    sfx_handlers[SFX_ZIP].reader = spy<'z', READER_DONE>;
+    sfx_switches = {READ_ALL, READ_NOTHING, READ_ALL};
+    walk();
+    EXPECT_EQ(std::exchange(offers, {}), "j1:1.ARC j1:2.A01 x1:4.EXE z1:4.EXE ");
+    sfx_handlers[SFX_LZH].enabled = READ_ALL;
+    walk();
+    EXPECT_THAT(offers, EndsWith("x1:4.EXE y1:4.EXE "));
+}
+
+TEST_F(Walk, DescriptionsBecomeComments) {
+    const struct {
+        std::string file;
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {"a.txt Lower case\r\nB Other\r\n", "Lower case", "Other"},
+        {"A.TXT one\n\rB two\n\r", "one", "two"},
+        {"A.TXT first\nA.TXT second\nB last line", "second", "last line"},
+        {"A.TXT text\x04 private data\r\nB next\r\n", "text", "next"},
+        {"A.TXT text\x1A\r\nB never\r\n", "text", ""},
+        {"averylongfilename.txt skipped\r\nB found\r\n", "", "found"},
+        {"A.TXT 0123456789abcdefghijk" + std::string(200, '.') + "\r\nB after\r\n",
+         "0123456789abcdef", "after"},
+        // What is left in the buffer from the line before must not complete the last one.
+        {"B stale text\r\nA.TXT x\r\nB", "x", "stale text"},
+        {"GONE.TXT nobody\r\n", "", ""},
+    };
+    put('A', "A.TXT");
+    put('A', "B");
+    max_comment = 16;
+    opt_descriptions = 1;
+    for (const auto& c : cases) {
+        put('A', "descript.ion", c.file);
+        walk();
+        EXPECT_EQ(file_table[0].comment.view(), c.a) << c.file;
+        EXPECT_EQ(file_table[1].comment.view(), c.b) << c.file;
+    }
+}
+
+TEST_F(Walk, DescriptionsReachSubdirectoriesAndArchivesButNotMembers) {
+    put('A', "C.ZIP", read_file(fixtures / "zip/comments.zip"));
+    put('A', "tools.old/X");
+    put('A', "DESCRIPT.ION",
+        "TOOLS wrong\r\ntools.old Old tools\r\nC.ZIP Described\r\nREADME.TXT Not on the disk\r\n");
+    opt_archive_comments = 1;
+    walk();
+    EXPECT_EQ(describe(4), "D:\\TOOLS.OLD:.ID");
+    opt_descriptions = 1;
+    walk();
+    EXPECT_THAT(describe_entries(),
+                ElementsAre("D:Root:C.ZIP =Described", EndsWith("README.TXT =Read me first"),
+                            testing::_, testing::_, "D:\\TOOLS.OLD:.ID =Old tools", testing::_));
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+#include "catalog/indexing/maintain.h"
+#include "catalog/storage/dbfile.h"
+#include "console/text.h"
+#include "tests/catalog/fixture.h"
+
+namespace {
+
+constexpr unsigned MEMBER = 0x8000;
+
+std::string header(unsigned disks, unsigned subdirs, unsigned files, const char* version = "5.34") {
+    return "MORVALIS\n"s + version + '\n' + u16(disks) + u16(subdirs) + u16(files);
+}
+
+std::string disk_record(const char* name, unsigned files = 0, unsigned subdirs = 0) {
+    return pad_to(name, 11) + u32(1457664) + u32(1024) + u16(files) + u16(subdirs) + u16(0x1E22) +
+           'N';
+}
+
+std::string subdir_record(unsigned disk, const char* path) {
+    return u16(disk) + path + '\n';
+}
+
+std::string file_record(std::string name, std::string ext, unsigned disk, unsigned subdir,
+                        const std::string& texts = "  ") {
+    const std::string details =
+        name.empty() ? std::string(8, '\0') : u16(0x1D49) + u16(0x40A3) + u32(100);
+    name.resize(9);
+    ext.resize(4);
+    return name + ext + details + u16(disk) + u16(subdir) + texts;
+}
+
+// The records of the sample catalogue, and its entries as describe() gives them.
+const lines sample_records = {
+    header(2, 3, 6),
+    disk_record("ONE", 3, 1),
+    disk_record("TWO", 2, 1),
+    subdir_record(0, "Root"),
+    subdir_record(0, "\\ARC"),
+    subdir_record(1, "\\DOC"),
+    file_record("", "ID", 0, 0, "Cthe disk\n "),
+    file_record("PLAIN", "", 0, 0),
+    file_record("LONGNAME", "ZIP", 0, 1, " Cpacked\n"),
+    file_record("INSIDE", "TXT", MEMBER | 0, 2, "Cboth\nCof them\n"),
+    file_record("B", "ZIP", 1, 2),
+    file_record("C", "DOC", MEMBER | 1, 4),
+};
+const lines sample_entries = {
+    "ONE:Root:.ID =the disk",
+    "ONE:Root:PLAIN.",
+    "ONE:\\ARC:LONGNAME.ZIP #packed",
+    "ONE:\\ARC:LONGNAME.ZIP/INSIDE.TXT =both #of them",
+    "TWO:\\DOC:B.ZIP",
+    "TWO:\\DOC:B.ZIP/C.DOC",
+};
+
+std::string joined(const lines& records) {
+    std::string bytes;
+    for (const std::string& record : records)
+        bytes += record;
+    return bytes;
+}
+
+class Database : public CatalogTest {
+protected:
+    static void build_sample() {
+        add_disk("ONE");
+        add_id("the disk");
+        add_file("PLAIN");
+        add_subdir("\\ARC");
+        add_file("LONGNAME.ZIP", {.category = "packed"});
+        add_member("INSIDE.TXT", {.comment = "both", .category = "of them"});
+        add_disk("TWO");
+        add_subdir("\\DOC");
+        add_file("B.ZIP");
+        add_member("C.DOC");
+        db_dirty = true;
+    }
+
+    std::string load(const std::string& bytes, std::string_view keys = "\r") {
+        write_file("MORVALIS.DIR", bytes);
+        return run([] { getmrv(LOAD_DATABASE); }, keys);
+    }
+    std::string save(std::string_view keys = "\r") { return run(putdb, keys); }
+};
+
+TEST_F(Database, IsWrittenByteForByte) {
+    EXPECT_THAT(save(""), HasSubstr("No disks in database"));
+    add_disk("ONE");
+    save();
+    EXPECT_EQ(
+        read_file("MORVALIS.DIR"),
+        "MORVALIS\n5.34\n\1\0\1\0\0\0ONE        \0\x3E\x16\0\0\4\0\0\0\0\0\0\x22\x1EN\0\0Root\n"s);
+    EXPECT_EQ(fs::file_size("MORVALIS.DIR"), 53u);
+
+    size_tables(10, 10, 10);
+    build_sample();
+    EXPECT_THAT(save(), HasSubstr("Ready"));
+    EXPECT_EQ(read_file("MORVALIS.DIR"), joined(sample_records));
+    EXPECT_FALSE(db_dirty);
+}
+
+TEST_F(Database, ReadsBackWhatItWrote) {
+    EXPECT_THAT(load(joined(sample_records)),
+                HasSubstr("Loading from MORVALIS.DIR...\n\nDatabase load completed"));
+    EXPECT_EQ(describe_entries(), sample_entries);
+    EXPECT_FALSE(db_dirty);
+    save();
+    EXPECT_EQ(read_file("MORVALIS.DIR"), joined(sample_records));
+}
+
+TEST_F(Database, TextsThatTheReaderCouldNotTakeAreTamedOnWriting) {
+    max_comment = 1023;
+    add_disk("").name = "A\nB";
+    add_subdir("\\" + std::string(300, 'P'));
+    add_file("A.B",
+             {.comment = "x\r\ny" + std::string(2000, 'c'), .category = std::string(300, 'k')});
+    add_file("NEXT.ONE");
+    save();
+    load(read_file("MORVALIS.DIR"), "n\r");
+    const std::string place = "A B:\\" + std::string(253, 'P');
+    EXPECT_THAT(describe_entries(), ElementsAre(place + ":A.B =x  y" + std::string(1019, 'c') +
+                                                    " #" + std::string(254, 'k'),
+                                                place + ":NEXT.ONE"));
+}
+
+TEST_F(Database, EachSaveKeepsThePreviousFileAsBak) {
+    build_sample();
+    write_file("morvalis.dir", "first");
+    EXPECT_THAT(save(),
+                AllOf(HasSubstr("Old file renamed morvalis.BAK\n"), Not(HasSubstr("Erasing"))));
+    EXPECT_EQ(read_file("morvalis.BAK"), "first");
+    EXPECT_THAT(save(), HasSubstr("Erasing old .BAK file\nOld file renamed"));
+    EXPECT_EQ(read_file("morvalis.BAK"), joined(sample_records));
+    EXPECT_THAT(names_in("."), ElementsAre("morvalis.BAK", "morvalis.dir"));
+}
+
+TEST_F(Database, TheBakNameIsNeverAnotherFiles) {
+    build_sample();
+    write_file("catalogue-b.dir", "previous");
+    write_file("catalan.bak", "unrelated");
+    write_file("catalogue notes.bak", "unrelated");
+    db_name = "CATALO~1.DIR";
+    save();
+    EXPECT_EQ(read_file("catalogue-b.BAK"), "previous");
+    EXPECT_EQ(read_file("catalogue notes.bak"), "unrelated");
+
+    // Nor does the remembered name come to mean a file that takes over the alias.
+    write_file("catalogue-a.dir", "unrelated");
+    save();
+    EXPECT_EQ(read_file("catalogue-a.dir"), "unrelated");
+}
+
+TEST_F(Database, BakAsTheExtensionIsRefusedOnlyWhileBakFilesAreOn) {
+    build_sample();
+    write_file("TWIN.DIR", "previous");
+    fs::create_hard_link("TWIN.DIR", "TWIN.BAK");
+    for (const char* name : {"TWIN.DIR", "X.BAK", "x.bak"}) {
+        db_name = name;
+        EXPECT_THAT(save("\r "),
+                    HasSubstr("You don't really want to use .BAK as the file extension do you?"))
+            << name;
+    }
+    opt_bak_files = 0;
+    save();
+    write_file("x.bak", "previous");
+    EXPECT_THAT(save("\r\rn "), AllOf(HasSubstr("x.bak already exists, OK to overwrite it (Y/N)?"),
+                                      HasSubstr("Database not saved")));
+    EXPECT_EQ(read_file("x.bak"), "previous");
+    save("\ry");
+    EXPECT_EQ(read_file("x.bak"), joined(sample_records));
+}
+
+TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
+    const struct {
+        file_op op;
+        int error;
+        int successes;
+        const char* message;
+    } cases[] = {
+        {file_op::create, EROFS, 0, "Can't write, check disk for write protection"},
+        {file_op::create, EACCES, 0, "Unable to open file MORVALIS.DIR for output"},
+        {file_op::write, ENOSPC, 0, "Error writing file"},
+        {file_op::write, ENOSPC, 1, "Error writing file"},
+        {file_op::write, EIO, 2, "Error writing file"},
+        {file_op::sync, EIO, 0, "Error closing file"},
+        {file_op::close, EDQUOT, 0, "Error closing file"},
+        {file_op::rename, EACCES, 0, "Unable to erase old .BAK file, new file not saved"},
+        {file_op::rename, EACCES, 1,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
+        {file_op::rename, ENOSPC, 2, "Error writing file"},
+    };
+    build_sample();
+    for (int i = 0; i < 150; ++i) // three buffers' worth
+        add_file("BIG", {.comment = std::string(1000, 'c')});
+    write_file("MORVALIS.DIR", "previous");
+    write_file("MORVALIS.BAK", "older");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        fail(c.op, c.error, c.successes);
+        EXPECT_THAT(save("\r "), AllOf(HasSubstr(c.message), Not(HasSubstr("Ready"))));
+        EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
+        EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
+        EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+        EXPECT_TRUE(db_dirty);
+    }
+}
+
+TEST_F(Database, AMergeAppendsWithOffsets) {
+    build_sample();
+    db_dirty = false;
+    load(joined(sample_records), "y\r ");
+    lines twice = sample_entries;
+    twice.insert(twice.end(), sample_entries.begin(), sample_entries.end());
+    EXPECT_EQ(describe_entries(), twice);
+    EXPECT_EQ(std::tuple(ndisks, nsubdirs), std::tuple(4u, 5u));
+    EXPECT_EQ(std::tuple(file_table[11].disk, file_table[11].subdir),
+              std::tuple(MEMBER_FLAG | 3, 10u));
+    EXPECT_EQ(std::tuple(file_table[10].subdir, subdir_disk[4]), std::tuple(4u, 3u));
+    EXPECT_TRUE(db_dirty);
+    EXPECT_FALSE(db_merging);
+}
+
+TEST_F(Database, UnsavedDataGoesOnlyWhenTheUserAgreesAndTheFileExists) {
+    build_sample();
+    EXPECT_THAT(load(header(0, 1, 0) + subdir_record(0, "Root"), "n\r"),
+                HasSubstr("reading will destroy the in-memory data."));
+    EXPECT_THAT(load("", "ny{^End}GONE\r "), HasSubstr("File GONE not found"));
+    EXPECT_EQ(describe_entries(), sample_entries);
+    EXPECT_TRUE(db_dirty);
+}
+
+TEST_F(Database, AFileCutAnywhereIsReportedWithHowFarTheReadingGot) {
+    const std::string whole = joined(sample_records);
+    std::size_t size = 0;
+    for (int record = 0; record < std::ssize(sample_records); ++record) {
+        const std::string message =
+            "Error reading database, nv, ns, nf = " + std::to_string(std::min(record - 1, 1)) +
+            ", " + std::to_string(std::clamp(record - 3, -1, 2)) + ", " +
+            std::to_string(std::max(record - 6, -1)) + '.';
+        for (const std::size_t end = size + sample_records[record].size(); size < end; ++size) {
+            size_tables(20, 10, 10);
+            ASSERT_THAT(load(whole.substr(0, size), "\r "), HasSubstr(message)) << size;
+            ASSERT_EQ(std::tuple(ndisks, nsubdirs, nfiles), std::tuple(0u, 1u, 0u));
+            ASSERT_EQ(subdir_names[0].view(), "Root");
+
+            build_sample();
+            load(whole.substr(0, size), "y\r ");
+            ASSERT_EQ(describe_entries(), sample_entries) << size;
+            ASSERT_EQ(std::tuple(ndisks, nsubdirs), std::tuple(2u, 3u));
+        }
+    }
+}
+
+TEST_F(Database, AShortageOfMemoryAtAnyPointRestoresTheCatalogue) {
+    build_sample();
+    // The buffer, two paths and four texts.
+    for (int allocation = 0; allocation < 7; ++allocation) {
+        allocations_before_failure = allocation;
+        EXPECT_THAT(load(joined(sample_records), "y\r "),
+                    HasSubstr("Out of memory in routine getmrv, quit and restart recommended"));
+        EXPECT_EQ(describe_entries(), sample_entries);
+    }
+}
+
+TEST_F(Database, OtherFilesAreRefused) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"MORVBULK\n5.34\n", "This database requires MORVALIS/Extended"},
+        {"a text file\n", "MORVALIS.DIR is not a MORVALIS database!"},
+        {header(1, 0, 0) + disk_record("NO ROOT"), "Error reading database"},
+        {header(0, 1, 1) + subdir_record(0, "Root") + file_record("A", "", 0, 0),
+         "Error reading database"},
+    };
+    for (const auto& [bytes, message] : cases) {
+        add_disk("OLD");
+        EXPECT_THAT(load(bytes, "n\r "), HasSubstr(message));
+        EXPECT_EQ(std::tuple(ndisks, nsubdirs, subdir_names[0].view()), std::tuple(0u, 1u, "Root"));
+    }
+}
+
+TEST_F(Database, TheTotalsMayReachTheLimitsButNotPassThem) {
+    for (const auto& [files, subdirs, disks] : {std::array{5, 3, 2}, {6, 2, 2}, {6, 3, 1}}) {
+        size_tables(files, subdirs, disks);
+        EXPECT_THAT(load(joined(sample_records), "\r "),
+                    HasSubstr("Database too large, requires 6 files, 3 subdirectories, 2 disks\n"
+                              "Configuration info must be changed to read this database."));
+    }
+    size_tables(6, 3, 2);
+    load(joined(sample_records));
+    EXPECT_EQ(describe_entries(), sample_entries);
+    EXPECT_THAT(load(header(65535, 65535, 65535), "y\r "),
+                HasSubstr("requires 65541 files, 65537 subdirectories, 65537 disks"));
+}
+
+TEST_F(Database, Release1HasNoCategoriesAndLongCommentsAreCut) {
+    const std::string start = disk_record("OLD") + subdir_record(0, "Root");
+    load(header(1, 1, 2, "1.00") + start + file_record("A", "", 0, 0, "Cnote\n") +
+         file_record("B", "", 0, 0, " "));
+    EXPECT_THAT(describe_entries(), ElementsAre("OLD:Root:A. =note", "OLD:Root:B."));
+
+    const std::string category(100, 'k');
+    const std::string texts = 'C' + std::string(62, 'c') + "  cut off\nC" + category + '\n';
+    EXPECT_THAT(load(header(1, 1, 1) + start + file_record("A", "", 0, 0, texts), "n\r "),
+                HasSubstr("Warning, long comment(s) were found and truncated"));
+    EXPECT_THAT(describe_entries(),
+                ElementsAre("OLD:Root:A. =" + std::string(62, 'c') + " #" + category));
+}
+
+TEST_F(Database, BadIndexesAreReportedAndRepaired) {
+    const char* const inconsistent =
+        "Inconsistent subdirectory info found starting at disk TWO\nContact TALMA for help with data recovery";
+    const char* const bad_member =
+        "Invalid volume number found for archive file member(s).  Attempting\nrepair,";
+    const struct {
+        unsigned disk;
+        unsigned subdir;
+        const char* message;
+        bool reindex;
+        const char* repaired;
+    } cases[] = {
+        {MEMBER | 0, 4, bad_member, false, "TWO:\\DOC:B.ZIP/C.DOC"},
+        {MEMBER | 0, 2, bad_member, true, "TWO:Root:C.DOC"}, // its archive is on another disk
+        {MEMBER | 1, 5, bad_member, true, "TWO:Root:C.DOC"}, // it is its own archive
+        {MEMBER | 1, 999, bad_member, true, "TWO:Root:C.DOC"},
+        {1, 1, inconsistent, false, "TWO:\\ARC:C.DOC"},
+        {1, 999, inconsistent, true, "TWO:Root:C.DOC"},
+        {999, 0, inconsistent, true, "TWO:Root:C.DOC"},
+    };
+    for (const auto& c : cases) {
+        size_tables(20, 10, 10);
+        lines records = sample_records;
+        records.back() = file_record("C", "DOC", c.disk, c.subdir);
+        const std::string text = load(joined(records), c.reindex ? "\r  " : "\r ");
+        EXPECT_THAT(text, HasSubstr(c.message)) << &c - cases;
+        EXPECT_EQ(text.find("Please reindex TWO") != text.npos, c.reindex);
+        EXPECT_EQ(describe(5), c.repaired);
+    }
+}
+
+TEST_F(Database, NoDamagedByteLeavesAnIndexOutsideItsTable) {
+    const std::string whole = joined(sample_records);
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        for (const char byte : {'\0', '\1', '\n', 'C', '\x80', '\xFF'}) {
+            std::string damaged = whole;
+            damaged[at] = byte;
+            write_file("MORVALIS.DIR", damaged);
+            size_tables(20, 10, 10);
+            db_name_given = true;
+            type("    ");
+            getmrv(LOAD_DATABASE);
+            drop_keys();
+            ASSERT_EQ(catalog_faults(), "") << at;
+            if (ndisks > 0)
+                remove_volume(disk_table[0].name, "", 0);
+            ASSERT_EQ(catalog_faults(), "") << at;
+        }
+    }
+}
+
+} // namespace
