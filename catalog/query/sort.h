@@ -1,7 +1,7 @@
 // The order of the selection, and of disks.
 #pragma once
 
-#include "catalog/model/tables.h"
+#include "catalog/query/quicksort.h"
 
 #include <span>
 
@@ -43,7 +43,7 @@ enum sort_mode {
 int sort_options(sort_mode mode);
 
 // Not a strict weak order: an archive precedes its own members but not those of a namesake. Hand
-// it only to the qsort below, which does not mind.
+// it only to our own qsort, which does not mind.
 int file_compare(const count_t* a, const count_t* b);
 // Whether two entries differ under the keys in force; `previous` may be NO_INDEX.
 bool key_changed(count_t previous, count_t current);
@@ -57,6 +57,3 @@ enum volume_order {
 };
 inline int vol_sort = VOL_BY_NAME;
 int vol_compare(const count_t* a, const count_t* b);
-
-// Sorts an array of table indexes in place, without recursion.
-void qsort(count_t* base, count_t n, int (*compare)(const count_t*, const count_t*));
