@@ -73,6 +73,16 @@ std::size_t dos_stream::read(void* data, std::size_t size) {
     return done;
 }
 
+std::size_t dos_stream::read_line(char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size && (done == 0 || data[done - 1] != '\n') && fill()) {
+        const std::string_view ahead(&state_.buffer[state_.next],
+                                     std::min(size - done, state_.filled - state_.next));
+        done += read(data + done, std::min(ahead.find('\n'), ahead.size() - 1) + 1);
+    }
+    return done;
+}
+
 bool dos_stream::seek(std::int64_t offset, int origin) {
     const std::int64_t base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? tell() : length();
     if (!*this || base < 0 || base + offset < 0)

@@ -36,6 +36,8 @@ public:
     }
     // Returns the number of bytes read.
     std::size_t read(void* data, std::size_t size);
+    // The same for a binary stream, but no further than the first line feed, which is included.
+    std::size_t read_line(char* data, std::size_t size);
     // `origin` is SEEK_SET, SEEK_CUR or SEEK_END.
     bool seek(std::int64_t offset, int origin);
     // Moves the read position if that can be done without leaving the buffer.

@@ -4,11 +4,11 @@
 #include "catalog/model/tables.h"
 #include "catalog/pending.h"
 #include "catalog/query/sort.h"
+#include "catalog/storage/dbrecords.h"
 #include "catalog/storage/filenames.h"
 #include "catalog/storage/sizelimits.h"
 #include "console/critical.h"
 #include "console/editor.h"
-#include "console/lineio.h"
 #include "console/messages.h"
 #include "console/text.h"
 #include "console/workbuf.h"
@@ -25,6 +25,7 @@ bool loss_accepted = false;
 // No index in the file is believed before it has been checked against what has been read.
 struct db_loader {
     dos_stream& file;
+    db_reader reader{file};
 
     const count_t disk_base = ndisks;
     const count_t subdir_base = nsubdirs;
@@ -32,7 +33,6 @@ struct db_loader {
     count_t disk_total = 0;
     count_t subdir_total = 0;
     count_t file_total = 0;
-    bool release_1 = false;
 
     // How far the reading got, for the error message.
     int at_disk = -1;
@@ -45,36 +45,27 @@ struct db_loader {
     bool member_problem_reported = false;
     bool long_comment_seen = false;
 
-    // Null when the file ends first.
-    char* read_line(std::size_t longest) { return get_line(work_buf.data(), longest + 1, file); }
-
     bool is_loaded_disk(count_t disk) const { return disk >= disk_base && disk < disk_total; }
 
     outcome read_header() {
-        const char* signature = read_line(DB_SIGNATURE.size());
-        if (!signature)
+        const db_reader::signature signature = reader.read_signature();
+        if (signature == db_reader::signature::cut_short)
             return outcome::read_error;
-        if (signature != DB_SIGNATURE) {
-            hit_any_key(signature == EXTENDED_DB_SIGNATURE
-                            ? "This database requires MORVALIS/Extended"
-                            : work_format("%s is not a MORVALIS database!", db_name.c_str()));
+        if (signature == db_reader::signature::unknown) {
+            hit_any_key(work_format("%s is not a MORVALIS database!", db_name.c_str()));
             return outcome::refused;
         }
-        const char* version = read_line(6);
-        word disks = 0;
-        word subdirs = 0;
-        word files = 0;
-        if (!version || !get_word(file, disks) || !get_word(file, subdirs) ||
-            !get_word(file, files))
-            return outcome::read_error;
-        release_1 = version[0] == '1';
-        // There is always a root, and nothing else without a disk to hold it.
-        if (subdirs == 0 || (disks == 0 && (subdirs > 1 || files > 0)))
+        if (reader.layout() == db_layout::extended) {
+            hit_any_key("This database requires MORVALIS/Extended");
+            return outcome::refused;
+        }
+        db_counts counts;
+        if (!reader.read_version() || !reader.read(counts))
             return outcome::read_error;
 
-        disk_total = disk_base + disks;
-        subdir_total = subdir_base + subdirs - (db_merging ? 1 : 0);
-        file_total = file_base + files;
+        disk_total = disk_base + counts.disks;
+        subdir_total = subdir_base + counts.subdirs - (db_merging ? 1 : 0);
+        file_total = file_base + counts.files;
         if (disk_total <= max_disks && subdir_total <= max_subdirs && file_total <= max_files)
             return outcome::loaded;
         hit_any_key(
@@ -88,35 +79,27 @@ struct db_loader {
     outcome read_disks() {
         for (count_t index = disk_base; index < disk_total; ++index) {
             at_disk = static_cast<int>(index);
-            std::string name;
-            for (int byte = 0;
-                 name.size() < LABEL_LENGTH && (byte = file.get()) != '\n' && byte != EOF;)
-                name += static_cast<char>(byte);
-            char fixed[15];
-            if (file.read(fixed, sizeof fixed) != sizeof fixed)
+            if (!reader.read(disk_table[index]))
                 return outcome::read_error;
-            disk_table[index] = {
-                make_disk_name(name), le32(fixed),      le32(fixed + 4), le16(fixed + 8),
-                le16(fixed + 10),     le16(fixed + 12), fixed[14]};
         }
         return outcome::loaded;
     }
 
     outcome read_subdirs() {
-        word disk = 0;
-        if (db_merging && !(get_word(file, disk) && read_line(DB_LONGEST_PATH))) // the shared root
+        db_subdir record;
+        if (db_merging && !reader.read(record)) // the shared root
             return outcome::read_error;
         count_t owner = disk_base;
         for (count_t slot = subdir_base; slot < subdir_total; ++slot) {
             at_subdir = static_cast<int>(slot);
-            if (!get_word(file, disk) || !read_line(DB_LONGEST_PATH))
+            if (!reader.read(record))
                 return outcome::read_error;
             // A slot that names no disk stays with the one before it; if that is wrong, its
             // entries report it.
-            if (slot != 0 && is_loaded_disk(disk_base + disk))
-                owner = disk_base + disk;
+            if (slot != 0 && is_loaded_disk(disk_base + record.disk))
+                owner = disk_base + record.disk;
             subdir_disk[slot] = owner;
-            if (!subdir_names[slot].assign(work_buf.data()))
+            if (!subdir_names[slot].assign(record.path.substr(0, DB_LONGEST_PATH)))
                 return outcome::out_of_memory;
         }
         return outcome::loaded;
@@ -166,34 +149,28 @@ struct db_loader {
         }
     }
 
-    outcome read_optional_line(heap_text& text, std::size_t longest, std::size_t kept) {
-        const int marker = file.get();
-        if (marker == EOF || (marker == DB_TEXT_FOLLOWS && !read_line(longest)))
-            return outcome::read_error;
-        std::string_view line = marker == DB_TEXT_FOLLOWS ? work_buf.data() : "";
-        if (line.size() > kept) {
-            line = without_trailing_blanks(line.substr(0, kept));
-            long_comment_seen = true;
-        }
-        return set_text(text, line) ? outcome::loaded : outcome::out_of_memory;
+    std::string_view cut_comment(std::string_view comment) {
+        if (comment.size() <= max_comment)
+            return comment;
+        long_comment_seen = true;
+        return without_trailing_blanks(comment.substr(0, max_comment));
     }
 
     outcome read_file(count_t index) {
-        char fixed[25];
-        if (file.read(fixed, sizeof fixed) != sizeof fixed)
+        db_file record;
+        if (!reader.read(record))
             return outcome::read_error;
         filerec& entry = file_table[index];
         entry = {};
-        entry.name = std::string_view(fixed, file_name::capacity);
-        entry.ext = std::string_view(fixed + 9, file_ext::capacity);
-        entry.date = le16(fixed + 13);
-        entry.time = le16(fixed + 15);
-        entry.size = le32(fixed + 17);
-        const word disk = le16(fixed + 21);
-        entry.disk = disk_base + (disk & ~DB_MEMBER_FLAG);
-        entry.subdir = le16(fixed + 23);
+        entry.name = record.name.view();
+        entry.ext = record.ext.view();
+        entry.date = record.date;
+        entry.time = record.time;
+        entry.size = record.size;
+        entry.disk = disk_base + record.disk;
+        entry.subdir = record.subdir;
 
-        if (disk & DB_MEMBER_FLAG) {
+        if (record.member) {
             entry.disk |= MEMBER_FLAG;
             entry.subdir += file_base;
             check_member(entry, index);
@@ -204,10 +181,10 @@ struct db_loader {
         }
         current_disk = entry.disk_index();
 
-        const outcome comment = read_optional_line(entry.comment, LONGEST_COMMENT, max_comment);
-        if (comment != outcome::loaded || release_1)
-            return comment;
-        return read_optional_line(entry.category, DB_LONGEST_CATEGORY, DB_LONGEST_CATEGORY);
+        const bool stored =
+            set_text(entry.comment, cut_comment(record.comment.value_or(""))) &&
+            set_text(entry.category, record.category.value_or("").substr(0, DB_LONGEST_CATEGORY));
+        return stored ? outcome::loaded : outcome::out_of_memory;
     }
 
     outcome read_all() {

@@ -2,11 +2,10 @@
 
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
-#include "catalog/model/version.h"
+#include "catalog/storage/dbrecords.h"
 #include "catalog/storage/filenames.h"
 #include "console/critical.h"
 #include "console/editor.h"
-#include "console/lineio.h"
 #include "console/messages.h"
 #include "console/workbuf.h"
 #include "platform/ascii.h"
@@ -16,80 +15,38 @@
 
 namespace {
 
-// A text too long for the reader, or with a line end in it, would make the rest of the file
-// unreadable.
-void append_text(std::string& record, std::string_view text, std::size_t longest) {
-    const std::size_t start = record.size();
-    record += text.substr(0, longest);
-    for (char* c = &record[start]; *(c += std::strcspn(c, "\r\n"));)
-        *c = ' ';
+std::optional<std::string_view> stored_text(const heap_text& text, std::size_t longest) {
+    if (!text)
+        return {};
+    return text.view().substr(0, longest);
 }
 
-void append_line(std::string& record, std::string_view text, std::size_t longest) {
-    append_text(record, text, longest);
-    record += '\n';
-}
-
-void append_optional_line(std::string& record, const heap_text& text, std::size_t longest) {
-    record += text ? DB_TEXT_FOLLOWS : DB_NO_TEXT;
-    if (text)
-        append_line(record, text.view(), longest);
-}
-
-template <std::size_t N> void append_name(std::string& record, const fixed_text<N>& name) {
-    record += name.view();
-    record.append(N + 1 - name.view().size(), '\0');
-}
-
-void append_disk(std::string& record, count_t index) {
-    const volrec& disk = disk_table[index];
-    append_text(record, make_disk_name(disk.name), LABEL_LENGTH);
-    append_le32(record, disk.total);
-    append_le32(record, disk.free);
-    append_le16(record, disk.files);
-    append_le16(record, disk.subdirs);
-    append_le16(record, disk.indexed);
-    record += disk.bootable;
-}
-
-void append_subdir(std::string& record, count_t slot) {
-    append_le16(record, subdir_disk[slot]);
-    append_line(record, subdir_names[slot].view(), DB_LONGEST_PATH);
-}
-
-void append_file(std::string& record, count_t index) {
-    const filerec& entry = file_table[index];
-    append_name(record, entry.name);
-    append_name(record, entry.ext);
-    append_le16(record, entry.date);
-    append_le16(record, entry.time);
-    append_le32(record, entry.size);
-    append_le16(record, entry.disk_index() | (entry.is_member() ? DB_MEMBER_FLAG : 0));
-    append_le16(record, entry.subdir);
-    append_optional_line(record, entry.comment, LONGEST_COMMENT);
-    append_optional_line(record, entry.category, DB_LONGEST_CATEGORY);
-}
-
-bool write_records(dos_stream& file, count_t count, void (*append)(std::string&, count_t)) {
-    std::string record;
-    for (count_t index = 0; index < count; ++index) {
-        record.clear();
-        append(record, index);
-        if (!file.write(record))
-            return false;
-    }
-    return true;
+db_file record_of(const filerec& entry) {
+    return {.name = entry.name,
+            .ext = entry.ext,
+            .date = entry.date,
+            .time = entry.time,
+            .size = entry.size,
+            .member = entry.is_member(),
+            .disk = entry.disk_index(),
+            .subdir = entry.subdir,
+            .comment = stored_text(entry.comment, LONGEST_COMMENT),
+            .category = stored_text(entry.category, DB_LONGEST_CATEGORY)};
 }
 
 bool write_database(dos_stream& file) {
     // The stream's own small buffer will do when memory is short.
     std::ignore = file.set_buffer_size(DB_BUFFER_SIZE);
-    return put_line(DB_SIGNATURE, file) == 0 && put_line(PROGRAM_VERSION, file) == 0 &&
-           put_word(file, static_cast<word>(ndisks)) &&
-           put_word(file, static_cast<word>(nsubdirs)) &&
-           put_word(file, static_cast<word>(nfiles)) && write_records(file, ndisks, append_disk) &&
-           write_records(file, nsubdirs, append_subdir) &&
-           write_records(file, nfiles, append_file) && file.flush();
+    db_writer writer(file, db_layout::standard);
+    bool written = writer.write_header({ndisks, nsubdirs, nfiles});
+    for (count_t disk = 0; written && disk < ndisks; ++disk)
+        written = writer.write(disk_table[disk]);
+    for (count_t slot = 0; written && slot < nsubdirs; ++slot)
+        written = writer.write(
+            db_subdir{subdir_disk[slot], subdir_names[slot].view().substr(0, DB_LONGEST_PATH)});
+    for (count_t index = 0; written && index < nfiles; ++index)
+        written = writer.write(record_of(file_table[index]));
+    return written && file.flush();
 }
 
 // Null when the new file is in place; otherwise what to tell the user.

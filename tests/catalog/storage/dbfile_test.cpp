@@ -305,6 +305,19 @@ TEST_F(Database, Release1HasNoCategoriesAndLongCommentsAreCut) {
                 ElementsAre("OLD:Root:A. =" + std::string(62, 'c') + " #" + category));
 }
 
+TEST_F(Database, TheLongestCommentOfTheOtherBuildIsReadToItsEnd) {
+    max_comment = 1023;
+    const auto with_comment = [](std::size_t length) {
+        return header(1, 1, 2) + disk_record("D") + subdir_record(0, "Root") +
+               file_record("A", "", 0, 0, 'C' + std::string(length, 'c') + "\nCkind\n") +
+               file_record("B", "", 0, 0);
+    };
+    EXPECT_THAT(load(with_comment(1535), "\r "), HasSubstr("were found and truncated"));
+    EXPECT_THAT(describe_entries(),
+                ElementsAre("D:Root:A. =" + std::string(1023, 'c') + " #kind", "D:Root:B."));
+    EXPECT_THAT(load(with_comment(1536), "n\r "), HasSubstr("Error reading database"));
+}
+
 TEST_F(Database, BadIndexesAreReportedAndRepaired) {
     const char* const inconsistent =
         "Inconsistent subdirectory info found starting at disk TWO\nContact TALMA for help with data recovery";
