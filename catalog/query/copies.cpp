@@ -6,6 +6,7 @@
 #include "console/messages.h"
 #include "console/text.h"
 
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,12 @@ void dup_compact(const std::vector<bool>& keep) {
     put_prompt(" of these match dup/unique/backedup criteria\n");
     if (nsel == 0)
         wait_menu_key();
+}
+
+// What a backup has to share besides the name. Two long names can have one alias by chance, and
+// that must not hide an only copy.
+std::uint32_t backup_size(const filerec& entry) {
+    return entry.name.view().find('~') == std::string_view::npos ? 0 : entry.size;
 }
 
 bool ask(const char* question, int default_answer) {
@@ -87,14 +94,17 @@ int check_backups() {
     set_sort_keys(std::array<int, 4>{SORT_NAME, SORT_EXT, SORT_BACKUP_DISK, -SORT_DATE});
     sort_options(SORT_KEYS_SET);
     std::vector<bool> keep(nsel);
-    const filerec* copy = nullptr; // the next entry that is on another disk
+    std::map<std::uint32_t, const filerec*> newest_copy; // on another disk, by backup_size
     for (count_t position = nsel; position-- > 0;) {
         const filerec& entry = selected(position);
+        if (position + 1 < nsel && !selected(position + 1).same_name(entry))
+            newest_copy.clear();
+        const filerec*& copy = newest_copy[backup_size(entry)];
         if (entry.disk_index() != backup_disk)
             copy = &entry;
         else if (!entry.is_id())
-            keep[position] = !copy || !copy->same_name(entry) ||
-                             std::pair(copy->date, copy->time) < std::pair(entry.date, entry.time);
+            keep[position] =
+                !copy || std::pair(copy->date, copy->time) < std::pair(entry.date, entry.time);
     }
     dup_compact(keep);
     return 0;

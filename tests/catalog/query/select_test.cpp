@@ -167,4 +167,21 @@ TEST_F(Copies, AFileIsBackedUpByACopyAsRecentOnAnotherDisk) {
                 HasSubstr("Disk not found in database"));
 }
 
+TEST_F(Copies, AnAliasIsBackedUpOnlyByACopyOfItsSize) {
+    const word old = dos_date(1990, 1, 1);
+    const word recent = dos_date(1995, 1, 1);
+    size_tables(20, 2, 2);
+    add_disk("WORK");
+    for (const char* name : {"CHAN~CE1", "OUTD~ATE", "PLAIN", "SAFE~123"})
+        add_file(name, {.size = 1});
+    add_disk("SPARE");
+    for (const char* name : {"CHAN~CE1", "OUTD~ATE", "PLAIN", "SAFE~123"})
+        add_file(name, {.size = 2, .date = recent});
+    add_file("OUTD~ATE", {.size = 1, .date = old});
+    add_file("SAFE~123", {.size = 1, .date = old});
+    add_file("SAFE~123", {.size = 1});
+    run(check_backups, "work\r\r");
+    EXPECT_EQ(selected_names(), "CHAN~CE1. OUTD~ATE.");
+}
+
 } // namespace
