@@ -6,6 +6,16 @@
 
 #include <unistd.h>
 
+namespace {
+
+std::optional<std::string> on_drive(int drive, const std::optional<std::string>& directory) {
+    if (!directory)
+        return {};
+    return std::string{static_cast<char>('A' + drive), ':'} + *directory;
+}
+
+} // namespace
+
 int dos_drive_of(std::string_view path) {
     if (path.size() < 2 || path[1] != ':')
         return dos_current_drive();
@@ -13,10 +23,11 @@ int dos_drive_of(std::string_view path) {
 }
 
 std::optional<std::string> dos_current_directory() {
-    const auto directory = working_directory();
-    if (!directory)
-        return {};
-    return std::string{static_cast<char>('A' + dos_current_drive()), ':'} + *directory;
+    return on_drive(dos_current_drive(), working_directory());
+}
+
+std::optional<std::string> dos_true_directory(std::string_view directory) {
+    return on_drive(dos_drive_of(directory), true_directory(directory));
 }
 
 void dos_disk_reset() {

@@ -7,8 +7,9 @@
 #include <optional>
 
 constexpr int DRIVE_COUNT = 26;
-// The directory part of a path, without the drive but with its outer separators.
-constexpr std::size_t MAX_DIRECTORY_LENGTH = 63;
+// The directory part of a path, without the drive but with its outer separators: what a database
+// file can store, and the trailing backslash.
+constexpr std::size_t MAX_DIRECTORY_LENGTH = 255;
 
 // Drives count from 0 for A:.
 constexpr int dos_current_drive() {
@@ -19,6 +20,8 @@ int dos_drive_of(std::string_view path);
 
 // With drive and trailing backslash.
 std::optional<std::string> dos_current_directory();
+// A directory, given with its trailing backslash, as searches from the root would spell it.
+std::optional<std::string> dos_true_directory(std::string_view directory);
 
 // Forgets everything known about the disks in the drives.
 void dos_disk_reset();

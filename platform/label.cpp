@@ -24,9 +24,8 @@ std::string label_name(std::string_view utf8) {
         std::uint32_t digest = 2166136261;
         for (const unsigned char byte : utf8)
             digest = (digest ^ byte) * 16777619;
-        name = name.substr(0, 6) + '~';
-        for (; name.size() < LABEL_LENGTH; digest /= 36)
-            name += "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[digest % 36];
+        name.resize(6);
+        append_digest(name, digest, LABEL_LENGTH);
     }
     name.resize(LABEL_LENGTH, ' ');
     return name;

@@ -23,7 +23,8 @@ std::vector<cached_table> cache;
 std::pair<dev_t, ino_t> cached_root;
 
 // The working directory as it was last reported. The default file names are built from that text
-// and kept for the whole run, so it must keep its meaning when a new sibling shifts the aliases.
+// and kept for the whole run, so it must keep its meaning when a new sibling takes one of its
+// names, and below a directory that cannot be listed.
 struct {
     std::string root;
     std::string dos_path;
@@ -94,6 +95,21 @@ std::string_view take_component(std::string_view& path, const char* separators) 
     return component;
 }
 
+// The DOS form, with both outer backslashes, of the directory "a/b/" below a root.
+std::string aliased_path(const std::string& root, std::string_view below) {
+    std::string host_path = root;
+    std::string dos_path = "\\";
+    while (!below.empty()) {
+        const std::string name(take_component(below, "/"));
+        // A directory may let us through without showing what else is in it.
+        const auto listing = list_directory({host_path, host_path == root});
+        const alias_entry* entry = listing ? listing->names->with_host_name(name) : nullptr;
+        dos_path += (entry ? entry->alias : alias_table({{name}}).entries().front().alias) + '\\';
+        host_path += name + '/';
+    }
+    return dos_path;
+}
+
 } // namespace
 
 std::optional<std::string> drive_mapping(int drive) {
@@ -137,11 +153,12 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
         rest.remove_prefix(2);
     if (!root || rest.size() > MAX_DIRECTORY_LENGTH)
         return {};
-    if (*root == reported.root && rest == reported.dos_path)
-        return host_directory{reported.host_path, reported.host_path == *root};
 
     std::string path = *root;
-    if (drive == dos_current_drive() && !rest.starts_with('\\') && !rest.starts_with('/')) {
+    if (*root == reported.root && rest.starts_with(reported.dos_path)) {
+        path = reported.host_path;
+        rest.remove_prefix(reported.dos_path.size());
+    } else if (drive == dos_current_drive() && !rest.starts_with('\\') && !rest.starts_with('/')) {
         const auto below = working_path_below(*root);
         if (!below)
             return {};
@@ -218,22 +235,16 @@ std::optional<std::string> working_directory() {
     const auto below = root ? working_path_below(*root) : std::nullopt;
     if (!below)
         return {};
-    std::string host_path = *root;
-    std::string dos_path = "\\";
-    for (std::string_view rest = *below; !rest.empty();) {
-        const std::string_view component = take_component(rest, "/");
-        const auto listing = list_directory({host_path, host_path == *root});
-        if (!listing)
-            return {};
-        const auto& entries = listing->names->entries();
-        const auto entry = std::ranges::find(entries, component, &alias_entry::host_name);
-        if (entry == entries.end())
-            return {};
-        host_path += entry->host_name + '/';
-        dos_path += entry->alias + '\\';
-    }
-    reported = {*root, dos_path, host_path};
-    return dos_path;
+    reported = {*root, aliased_path(*root, *below), *root + *below};
+    return reported.dos_path;
+}
+
+std::optional<std::string> true_directory(std::string_view dos_path) {
+    const auto root = drive_mapping(dos_drive_of(dos_path));
+    const auto directory = resolve_directory(dos_path);
+    if (!root || !directory)
+        return {};
+    return aliased_path(*root, std::string_view(directory->path).substr(root->size()));
 }
 
 // By the permission bits, also for the superuser: a file made read-only is meant to stay as it is.

@@ -55,5 +55,7 @@ void forget_directories();
 
 // The DOS form of the host's working directory, with both outer backslashes.
 std::optional<std::string> working_directory();
+// The same form of the directory in which the last component of a DOS path lies.
+std::optional<std::string> true_directory(std::string_view dos_path);
 
 bool may_write(const struct stat& info);

@@ -47,9 +47,8 @@ const found_entry* dos_find_first(dir_search& search, std::string_view path, uns
     if (const std::string_view leaf = leaf_of(path); leaf.find_first_of("*?") == leaf.npos) {
         // One name, which may be a long one.
         const auto wanted = resolve_entry(path);
-        for (const alias_entry& entry : listing->names->entries())
-            if (wanted && entry.host_name == wanted->name)
-                offer(entry, entry.host_name.starts_with('.'));
+        if (const auto* entry = wanted ? listing->names->with_host_name(wanted->name) : nullptr)
+            offer(*entry, entry->host_name.starts_with('.'));
     } else {
         const name_pattern pattern(leaf);
         for (const char* dots : {".", ".."})

@@ -177,15 +177,18 @@ struct disk_pass {
         return !add_file_slot();
     }
 
-    bool enter_start_directory(const std::string& path) {
+    // Respells the path as a walk from the root would, so that comments below it carry over.
+    bool enter_start_directory(std::string& path) {
         const heap_text found = filedirx(path, ATTR_DIRECTORY, mode);
+        const auto spelled = dos_true_directory(path + '\\');
         if (crit_code)
             return true; // for the caller to report
-        if (found && (found.view().empty() || path.find_first_of("*?") != path.npos ||
-                      !is_reachable(path + '\\'))) {
+        if (found && (found.view().empty() || !spelled || !is_reachable(*spelled))) {
             hit_any_key("Starting subdirectory not found");
             return false;
         }
+        if (spelled)
+            path = spelled->substr(0, spelled->size() - 1);
         const slot_result slot = !found               ? slot_result::out_of_memory
                                  : mode == INDEX_LIST ? slot_result::added
                                                       : enter_subdir(path);
@@ -207,7 +210,7 @@ struct disk_pass {
             put_prompt("Indexing...");
             show_progress();
         }
-        const std::string path = drive.letter() + (':' + start_directory);
+        std::string path = drive.letter() + (':' + start_directory);
         if (!start_directory.empty() && !enter_start_directory(path))
             return false;
         mrvifl(path + '\\', mode, false);

@@ -41,23 +41,46 @@ std::string contents(std::string_view path) {
     return file ? bytes : "(not opened)";
 }
 
-TEST(Aliases, FollowTheRulesWhateverTheOrderOfTheNames) {
+// Stored databases hold these names: none of them may ever change.
+TEST(Aliases, DependOnTheLongNameAlone) {
     const alias_map expected = {
         {"readme.txt", "README.TXT"},
         {"Makefile", "MAKEFILE"},
+        {"index.html", "INDEX~AM.HTM"},
+        {"page12.html", "PAGE12~Q.HTM"},
+        {"a long name.text", "A_LO~ZV5.TEX"},
+        {"report-2023.txt", "REP~PGRF.TXT"},
+        {"report-2024.txt", "REP~7ZLH.TXT"},
+        {"core.31337", "COR~0Q3W.313"},
+        {"a b", "A_B~QCNA"},
+        {".profile", "PROF~AU5"},
+        {".git", "GIT~72LK"},
+        {"a.tar.gz", "ATAR~NPF.GZ"},
+        {"dot.", "DOT~XZBX"},
+        {"...", "~EWRVB15"},
+        {"caf\xC3\xA9.txt", "CAF~T73V.TXT"},
+        {"line\nfeed.c++", "LINE~YCD.C__"},
+    };
+    lines names;
+    for (const auto& [name, alias] : expected) {
+        EXPECT_EQ(aliases_of({name}).at(name), alias) << name;
+        names.push_back(name);
+    }
+    EXPECT_EQ(aliases_of(names), expected);
+}
+
+TEST(Aliases, GiveWayToRealNamesAndToEarlierOnes) {
+    const alias_map expected = {
         {"TWIN", "TWIN"},
-        {"twin", "TWIN~1"},
-        {"a long name.text", "A_LONG~1.TEX"},
-        {"a long name2.text", "A_LONG~2.TEX"},
-        {"a long name.doc", "A_LONG~1.DOC"},
-        {".profile", "PROFIL~1"},
-        {"pack.tar.gz", "PACKTA~1.GZ"},
-        {"dot.", "DOT~1"},
-        {"caf\xC3\xA9.txt", "CAF__~1.TXT"},
-        {"line\nfeed", "LINE_F~1"},
-        // A real 8.3 name is never taken by a made-up one, even one that sorts before it.
-        {"Reserved name.txt", "RESERV~2.TXT"},
-        {"reserv~1.txt", "RESERV~1.TXT"},
+        {"twin", "TWIN~9PK"},
+        // The first three would all be BACKUP~T.OLD on their own.
+        {"backup.old1", "BACKUP~T.OLD"},
+        {"backup.old2", "BACKUP~V.OLD"},
+        {"backup.old8", "BACKUP~X.OLD"},
+        {"backup~u.old", "BACKUP~U.OLD"},
+        {"backup.old4", "BACKUP~W.OLD"},
+        {"Index~am.htm", "INDEX~AM.HTM"},
+        {"index.html", "INDEX~BM.HTM"},
     };
     lines names;
     for (const auto& [name, alias] : expected)
@@ -67,17 +90,33 @@ TEST(Aliases, FollowTheRulesWhateverTheOrderOfTheNames) {
     EXPECT_EQ(aliases_of(names), expected);
 }
 
-TEST(Aliases, StayUniqueAndShortAmongManySimilarNames) {
-    lines names;
-    for (int i = 0; i < 3000; ++i)
-        names.push_back("img_" + std::to_string(100000 + i * 37) + ".jpeg");
-    std::set<std::string> distinct;
-    for (const auto& [name, alias] : aliases_of(names)) {
-        EXPECT_LE(alias.find('.'), 8u) << alias;
-        distinct.insert(alias);
+TEST(Aliases, StayUniqueAndSeldomMeetAmongManySimilarNames) {
+    const struct {
+        const char* format;
+        int most_displaced;
+    } cases[] = {
+        {"IMG_20240501_%06d.jpg", 49},
+        {"DSC%05d.JPEG", 49},
+        {"backup.%08d", 49},
+        {"backup.old%d", 10000}, // far more names than its one digest character can tell apart
+    };
+    for (const auto& c : cases) {
+        lines names;
+        for (int i = 0; i < 10000; ++i) {
+            std::array<char, 40> name;
+            std::snprintf(name.data(), name.size(), c.format, i);
+            names.push_back(name.data());
+        }
+        std::set<std::string> distinct;
+        int displaced = 0;
+        for (const auto& [name, alias] : aliases_of(names)) {
+            EXPECT_EQ(alias.find('.'), 8u) << alias;
+            distinct.insert(alias);
+            displaced += alias != aliases_of({name}).at(name);
+        }
+        EXPECT_EQ(distinct.size(), names.size()) << c.format;
+        EXPECT_LE(displaced, c.most_displaced) << c.format;
     }
-    EXPECT_EQ(distinct.size(), names.size());
-    EXPECT_TRUE(distinct.contains("IMG_1~10.JPE"));
 }
 
 using Paths = MachineTest;
@@ -88,17 +127,17 @@ TEST_F(Paths, ResolveByAliasOrLongNameAndStayOnTheDrive) {
     write_file(drive('A') / "caf\xC3\xA9", "coffee");
     write_file(scratch / "outside", "secret");
     const std::pair<const char*, const char*> cases[] = {
-        {"A:\\MY_DOC~1\\LETTER~1.TXT", "letter"},
-        {"a:/my_doc~1/letter~1.txt", "letter"},
+        {"A:\\MY_D~K6S\\LETT~RBN.TXT", "letter"},
+        {"a:/my_d~k6s/lett~rbn.txt", "letter"},
         {"A:/My Documents/letter to jo.txt", "letter"},
         {"A:\\MY DOCUMENTS\\LETTER TO JO.TXT", "letter"},
         {"A:PLAIN.", "plain"},
-        {"A:\\MY_DOC~1\\..\\.\\PLAIN", "plain"},
+        {"A:\\MY_D~K6S\\..\\.\\PLAIN", "plain"},
         {"A:\\..\\..\\PLAIN", "plain"},
         {"A:caf\x82", "coffee"},
         {"A:\\..\\outside", "(not opened)"},
         {"..\\outside", "(not opened)"},
-        {"A:\\MY_DOC~1", "(not opened)"},
+        {"A:\\MY_D~K6S", "(not opened)"},
         {"A:\\PLAIN\\X", "(not opened)"},
         {"A:\\PL*", "(not opened)"},
         {"Q:\\PLAIN", "(not opened)"},
@@ -110,8 +149,8 @@ TEST_F(Paths, ResolveByAliasOrLongNameAndStayOnTheDrive) {
 }
 
 TEST_F(Paths, TooLongADirectoryIsRefusedNotCut) {
-    const std::string longest = "/" + std::string(61, 'd') + '/';
-    const std::string too_long = "/" + std::string(62, 'd') + '/';
+    const std::string longest = "/" + std::string(253, 'd') + '/';
+    const std::string too_long = "/" + std::string(254, 'd') + '/';
     write_file(drive('A').string() + longest + "f", "fits");
     write_file(drive('A').string() + too_long + "f", "too long");
     EXPECT_EQ(contents("A:" + longest + "f"), "fits");
@@ -135,16 +174,24 @@ TEST_F(Paths, LinksAndFifosAreNeitherListedNorOpenedNorOverwritten) {
     EXPECT_EQ(read_file(scratch / "outside"), "secret");
 }
 
-TEST_F(Paths, TheCurrentDirectoryKeepsItsMeaningWhenAliasesShift) {
-    write_file(drive('C') / "catalogue two/file", "two");
-    fs::current_path(drive('C') / "catalogue two");
-    ASSERT_EQ(dos_current_directory(), "C:\\CATALO~1\\");
+TEST_F(Paths, TheCurrentDirectoryKeepsItsMeaningWhenASiblingTakesItsName) {
+    write_file(drive('C') / "disks/file", "ours");
+    fs::current_path(drive('C') / "disks");
+    ASSERT_EQ(dos_current_directory(), "C:\\DISKS\\");
 
-    write_file(drive('C') / "catalogue one/file", "one");
+    write_file(drive('C') / "Disks/file", "theirs");
     dos_disk_reset();
-    EXPECT_EQ(contents("C:\\CATALO~1\\FILE"), "two");
-    EXPECT_EQ(contents("FILE"), "two");
-    EXPECT_EQ(contents("..\\catalogue one\\FILE"), "one");
+    EXPECT_EQ(contents("C:\\DISKS\\FILE"), "ours");
+    EXPECT_EQ(contents("FILE"), "ours");
+    EXPECT_EQ(contents("..\\Disks\\FILE"), "theirs");
+}
+
+TEST_F(Paths, TheCurrentDirectoryIsUsableBelowAParentThatCannotBeListed) {
+    write_file(drive('C') / "home/My Documents/sub/file", "here");
+    fs::current_path(drive('C') / "home/My Documents");
+    fault = [](file_op, const std::string& path) { return path.ends_with("home/") ? EACCES : 0; };
+    ASSERT_EQ(dos_current_directory(), "C:\\HOME\\MY_D~K6S\\");
+    EXPECT_EQ(contents("C:\\HOME\\MY_D~K6S\\SUB\\FILE"), "here");
 }
 
 TEST_F(Paths, AHostPathIsAPathOnDriveC) {
@@ -154,15 +201,15 @@ TEST_F(Paths, AHostPathIsAPathOnDriveC) {
 }
 
 TEST_F(Paths, AnotherMediumIsReadAfresh) {
-    write_file(drive('A') / "first long name", "first");
-    write_file(drive('B') / "first long name on b", "second");
-    EXPECT_EQ(contents("A:FIRST_~1"), "first");
+    write_file(drive('A') / "name", "first");
+    write_file(drive('B') / "nAME", "second");
+    EXPECT_EQ(contents("A:NAME"), "first");
     insert_disk('A', drive('B'));
-    EXPECT_EQ(contents("A:FIRST_~1"), "second");
+    EXPECT_EQ(contents("A:NAME"), "second");
 
-    write_file(drive('B') / "first entry now", "third");
+    write_file(drive('B') / "Name", "third");
     dos_disk_reset();
-    EXPECT_EQ(contents("A:FIRST_~1"), "third");
+    EXPECT_EQ(contents("A:NAME"), "third");
 }
 
 using Search = MachineTest;
@@ -179,9 +226,9 @@ TEST_F(Search, MatchesPatternsAndAttributesTheDosWay) {
         {"A:\\*", 0, {"NOEXT"}},
         {"A:\\a?.txt", 0, {"A.TXT", "AB.TXT"}},
         {"A:\\A*X.D*", 0, {"ABC.DOC"}},
-        {"A:\\*", ATTR_HIDDEN, {"HIDDEN~1", "NOEXT"}},
+        {"A:\\*", ATTR_HIDDEN, {"HIDDEN~S", "NOEXT"}},
         {"A:\\*", ATTR_DIRECTORY, {"NOEXT", "SUB"}},
-        {"A:\\G*", ATTR_DIRECTORY | ATTR_HIDDEN, {"GIT~1"}},
+        {"A:\\G*", ATTR_DIRECTORY | ATTR_HIDDEN, {"GIT~72LK"}},
         {"A:\\SUB\\*.*", ATTR_DIRECTORY, {".", "..", "X"}},
         {"A:\\SUB", ATTR_DIRECTORY, {"SUB"}},
         {"A:\\SUB", 0, {}},

@@ -1,7 +1,9 @@
+#include "catalog/indexing/carryover.h"
 #include "catalog/indexing/indexing.h"
 #include "catalog/indexing/maintain.h"
 #include "catalog/indexing/vollabel.h"
 #include "catalog/indexing/walk.h"
+#include "catalog/query/copies.h"
 #include "console/callbacks.h"
 #include "tests/catalog/fixture.h"
 
@@ -163,20 +165,73 @@ TEST_F(Indexing, CommentsCarryOverToTheSameFiles) {
                                    Not(testing::Contains(HasSubstr("FOO")))));
 }
 
-TEST_F(Indexing, CommentsFollowTheirFilesWhenAliasesShift) {
-    put('A', "holiday-rome.txt", "Rome");
-    put('A', "pictures 1995/A.GIF", "1995");
-    index();
-    annotate("FIRST:Root:HOLIDA~1.TXT", "about Rome");
-    annotate("FIRST:\\PICTUR~1:.ID", "of 1995");
-    annotate("FIRST:\\PICTUR~1:A.GIF", "in 1995");
+TEST_F(Indexing, OfSeveralOldEntriesTheFirstCommentAndTheLastCategoryCarryOver) {
+    add_disk("OLD");
+    add_file("A.ZIP");
+    add_member("TWICE", {.size = 1, .category = "early"});
+    add_member("TWICE", {.size = 2, .comment = "first", .category = "late"});
+    add_member("TWICE", {.size = 3, .comment = "second"});
+    add_member("BOTH", {.comment = "unpacked", .category = "early"});
+    add_file("BOTH", {.size = 4, .comment = "loose", .category = "late"});
+    add_file("LOOSE", {.comment = "packed"});
+    add_disk("OTHER");
+    add_file("B.ZIP", {.comment = "another disk's"});
+    const count_t first_new = nfiles;
+    add_disk("NEW");
+    add_file("A.ZIP");
+    add_member("TWICE");
+    add_file("B.ZIP");
+    add_member("TWICE");
+    add_member("LOOSE");
+    add_member("LOOSE", {.date = 1});
+    add_file("BOTH");
+    ASSERT_TRUE(carry_over_texts(0, first_new));
+    const lines entries = describe_entries();
+    EXPECT_THAT(lines(entries.begin() + first_new, entries.end()),
+                ElementsAre("NEW:Root:A.ZIP", "NEW:Root:A.ZIP/TWICE. =first #late",
+                            "NEW:Root:B.ZIP", "NEW:Root:B.ZIP/TWICE.",
+                            "NEW:Root:B.ZIP/LOOSE. =packed", "NEW:Root:B.ZIP/LOOSE.",
+                            "NEW:Root:BOTH. =unpacked #late"));
+}
 
-    put('A', "holiday-oslo.txt", "In Oslo");
-    put('A', "pictures 1994/A.GIF", "of 1994");
+TEST_F(Indexing, CommentsStayWithLongNamesWhateverHappensAroundThem) {
+    put('A', "holiday-rome.txt");
+    put('A', "photos inbox/A.GIF");
+    put('A', "photos sorted/B.GIF");
     index();
-    EXPECT_THAT(annotated(),
-                ElementsAre("FIRST:Root:HOLIDA~2.TXT =about Rome", "FIRST:\\PICTUR~2:.ID =of 1995",
-                            "FIRST:\\PICTUR~2:A.GIF =in 1995"));
+    const lines before = describe_entries();
+    annotate(before[2], "about Rome");
+    annotate(before[5], "inbox");
+    annotate(before[7], "sorted");
+    const lines expected = annotated();
+
+    put('A', "holiday-oslo.txt");
+    put('A', "holiday-rome.txt", "rewritten");
+    fs::rename(drive('A') / "photos inbox/A.GIF", drive('A') / "photos sorted/A.GIF");
+    index();
+    EXPECT_EQ(annotated(), expected);
+}
+
+TEST_F(Indexing, CommentsCarryOverHoweverTheStartDirectoryIsSpelled) {
+    put('A', "my documents/deeper/LETTER");
+    start_path = "A:/my documents/../my documents/deeper";
+    index();
+    annotate(describe(1), "kept");
+    start_path = "A:";
+    index();
+    EXPECT_THAT(annotated(), ElementsAre(EndsWith("\\DEEPER:LETTER. =kept")));
+}
+
+TEST_F(Indexing, ALongNameMeansTheSameFileOnEveryDisk) {
+    put('A', "report-2023.txt", "the only copy");
+    put('A', "report-2024.txt");
+    label('B', "BACKUP");
+    put('B', "report-2024.txt");
+    drive2.set_letter('B');
+    index("  x");
+    run(check_backups, "first\r1\rrep*\r\r");
+    ASSERT_EQ(nsel, 1u);
+    EXPECT_EQ(file_table[selected_index(0)].size, 13u);
 }
 
 TEST_F(Indexing, ADiskNotReadInFullNeverReplacesItsEarlierCopy) {
@@ -240,7 +295,7 @@ TEST_F(Indexing, StartsFromTheConfiguredDirectory) {
     const std::pair<const char*, const char*> cases[] = {
         {"A:\\", "FIRST:Root:README.TXT"},
         {"A:dos\\  ", "FIRST:\\DOS:COMMAND.COM"},
-        {"A:/my documents/deeper", "FIRST:\\MY DOCUMENTS\\DEEPER:LETTER."},
+        {"A:/my documents/deeper", "FIRST:\\MY_D~02I\\DEEPER:LETTER."},
         {"A:README.TXT", nullptr},
         {"A:D*", nullptr},
     };

@@ -40,7 +40,7 @@ TEST_F(Walk, TakesFilesFirstThenEachSubdirectory) {
     EXPECT_THAT(walk(), HasSubstr("No files match A:\\EMPTY\\*.*\n"));
     EXPECT_THAT(describe_entries(),
                 ElementsAre("D:Root:ZEBRA.TXT", "D:\\EMPTY:.ID", "D:\\GAMES:.ID", "D:\\GAMES:LIST.",
-                            "D:\\GAMES\\DOOM:.ID", "D:\\GAMES\\DOOM:SAVE_1~1.DAT"));
+                            "D:\\GAMES\\DOOM:.ID", "D:\\GAMES\\DOOM:SAV~81WT.DAT"));
     const filerec& file = file_table[0];
     EXPECT_EQ(std::tuple(file.size, file.date, file.time),
               std::tuple(5u, dos_date(1995, 3, 15), dos_time(10, 20, 30)));
@@ -54,9 +54,9 @@ TEST_F(Walk, FollowsTheIndexingOptions) {
     opt_id_entries = 0;
     auto_category = "new";
     walk();
-    EXPECT_THAT(describe_entries(), ElementsAre("D:Root:ZEBRA.TXT #new", "D:\\HIDDEN~1:INNER. #new",
-                                                "D:\\EMPTY:KEEP~1. #new", "D:\\GAMES:LIST. #new",
-                                                "D:\\GAMES\\DOOM:SAVE_1~1.DAT #new"));
+    EXPECT_THAT(describe_entries(), ElementsAre("D:Root:ZEBRA.TXT #new", "D:\\HIDDEN~S:INNER. #new",
+                                                "D:\\EMPTY:KEEP~KQU. #new", "D:\\GAMES:LIST. #new",
+                                                "D:\\GAMES\\DOOM:SAV~81WT.DAT #new"));
     opt_index_hidden = 0;
     opt_id_entries = 1;
     walk("", INDEX_DUMMY, true);
@@ -68,7 +68,7 @@ TEST_F(Walk, ListsAndCollectsWithoutCataloguing) {
     put_tree();
     EXPECT_THAT(walk("", INDEX_LIST),
                 StartsWith("A:\\*.*\n  ZEBRA.TXT\nA:\\EMPTY\\*.*\nNo files match A:\\EMPTY\\*.*\n"
-                           "A:\\GAMES\\*.*\n  LIST\nA:\\GAMES\\DOOM\\*.*\n  SAVE_1~1.DAT\n\n"));
+                           "A:\\GAMES\\*.*\n  LIST\nA:\\GAMES\\DOOM\\*.*\n  SAV~81WT.DAT\n\n"));
     EXPECT_EQ(std::tuple(nfiles, nsubdirs), std::tuple(0u, 1u));
     EXPECT_EQ(std::string(filedirx("A:\\GAMES\\*.*", ATTR_DIRECTORY, INDEX_COLLECT).get(), 9),
               "..\0DOOM\0\0"s);
@@ -94,17 +94,20 @@ TEST_F(Walk, ALongListingPausesBeforeALineIsLost) {
 }
 
 TEST_F(Walk, ReportsAndSkipsWhatItCannotReach) {
-    put('A', "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg/fits");
-    put('A', "aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/hhhhhhhh/deep");
+    fs::path deep; // 252 characters
+    for (int level = 0; level < 21; ++level)
+        deep /= "aaaaaaaa.aa";
+    put('A', deep / "g/fits");
+    put('A', deep / "hh/deep");
     put('A', "private/secret");
     put('A', "z/last");
     fault = [](file_op, const std::string& path) {
         return path.ends_with("private/") ? EACCES : 0;
     };
     opt_id_entries = 0;
-    EXPECT_THAT(walk(), AllOf(HasSubstr("Too deep, skipped A:\\AAAAAAAA\\"),
-                              HasSubstr("Unable to read A:\\PRIVATE\\\n")));
-    EXPECT_THAT(describe_entries(), ElementsAre(EndsWith("\\GGGGGGG:FITS."), "D:\\Z:LAST."));
+    EXPECT_THAT(walk("  "), AllOf(HasSubstr("Too deep, skipped A:\\AAAAAAAA.AA\\"),
+                                  HasSubstr("Unable to read A:\\PRIVATE\\\n")));
+    EXPECT_THAT(describe_entries(), ElementsAre(EndsWith("\\G:FITS."), "D:\\Z:LAST."));
 }
 
 TEST_F(Walk, StopsAtALimitOrAKeyAndKeepsWhatItRead) {

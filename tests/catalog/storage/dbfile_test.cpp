@@ -137,17 +137,16 @@ TEST_F(Database, EachSaveKeepsThePreviousFileAsBak) {
 TEST_F(Database, TheBakNameIsNeverAnotherFiles) {
     build_sample();
     write_file("catalogue-b.dir", "previous");
-    write_file("catalan.bak", "unrelated");
-    write_file("catalogue notes.bak", "unrelated");
-    db_name = "CATALO~1.DIR";
+    write_file("cata~ybi.bak", "unrelated");
+    db_name = "CATA~YBI.DIR";
     save();
     EXPECT_EQ(read_file("catalogue-b.BAK"), "previous");
-    EXPECT_EQ(read_file("catalogue notes.bak"), "unrelated");
+    EXPECT_EQ(read_file("cata~ybi.bak"), "unrelated");
 
     // Nor does the remembered name come to mean a file that takes over the alias.
-    write_file("catalogue-a.dir", "unrelated");
+    write_file("cata~ybi.dir", "unrelated");
     save();
-    EXPECT_EQ(read_file("catalogue-a.dir"), "unrelated");
+    EXPECT_EQ(read_file("cata~ybi.dir"), "unrelated");
 }
 
 TEST_F(Database, BakAsTheExtensionIsRefusedOnlyWhileBakFilesAreOn) {
