@@ -2,6 +2,7 @@
 
 #include "catalog/dispatch.h"
 #include "catalog/indexing/walk.h"
+#include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/readers/readers.h"
 #include "catalog/reports/listing.h"
@@ -50,8 +51,8 @@ constexpr menu_target bounded(word& value, word maximum) {
     return {.type = ITEM_BOUNDED_NUMBER, .value = &value, .maximum = maximum};
 }
 
-constexpr menu_target limit(word& value) {
-    return {.type = ITEM_LIMIT, .value = &value};
+menu_target limit(count_t& value) {
+    return {.type = ITEM_LIMIT, .limit = &value, .maximum = edition.largest_typed_limit};
 }
 
 constexpr menu_target text(char* buffer) {
@@ -324,7 +325,7 @@ menu_item config_menu[] = {
     {"Screen, keyboard and Miscellaneous",
      {'M', 21, 1}, {6, -16}, {3, 5, 4, 4}, submenu(misc_menu)},
     {"Default sorting/selection options",
-     {'D', 0, 1}, {7, -16}, {4, 6, 5, 5}, submenu(sorting_menu)},
+     {'D', 0, 1}, {7, -16}, {4, 6, 5, 5}, submenu(complete_sorting_menu(sorting_menu))},
     {"Keyboard macros",
      {'K', 0, 1}, {8, -16}, {5, 7, 6, 6}, command(CMD_MACROS, &cmd_codes[MACROS_EDIT])},
     {"Configured Exception list", {'E', 11, 1}, {9, -16}, {6, 8, 7, 7}, speclist(exception_list)},

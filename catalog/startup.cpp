@@ -1,6 +1,7 @@
 #include "catalog/startup.h"
 
 #include "catalog/menus.h"
+#include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
 #include "catalog/model/today.h"
@@ -95,8 +96,8 @@ void run_main_menu() {
 }
 
 void show_banner() {
-    prompt_strings({"\nMORVALIS disk indexing program version ", PROGRAM_VERSION, " - ",
-                    PROGRAM_DATE, "\n", "Standard version for most MS/PC-DOS machines", "\n"});
+    prompt_strings({"\n", edition.name, " disk indexing program version ", PROGRAM_VERSION, " - ",
+                    PROGRAM_DATE, "\n", edition.description, "\n"});
 }
 
 void menu_idle() {
@@ -122,6 +123,8 @@ void quit_prog(bool quick) {
 }
 
 void dos_shell() {
+    if (!ready_for_shell())
+        return;
     const char* chosen = dos_getenv("COMSPEC") ? dos_getenv("COMSPEC") : dos_getenv("SHELL");
     const std::string shell = chosen ? chosen : "/bin/sh";
     restore_console();

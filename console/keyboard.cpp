@@ -159,8 +159,3 @@ bool mouse_button(int button) {
 int dv_detect() {
     return multitasker_version();
 }
-
-// One wait stands for both the multitasker's pause and the DOS time-slice release.
-void dv_pause() {
-    release_time_slice();
-}

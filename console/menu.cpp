@@ -58,7 +58,15 @@ bool edit_drive(const menu_target& target) {
 bool edit_number(const menu_item& item) {
     const std::int64_t typed = getnum(*item.target.value, item.place.value_width, 0, 0xFFFF);
     if (!esc_flag && !num_error)
-        *item.target.value = std::min(static_cast<word>(typed), item.target.maximum);
+        *item.target.value = static_cast<word>(std::min<std::int64_t>(typed, item.target.maximum));
+    return !num_error;
+}
+
+bool edit_limit(const menu_item& item) {
+    std::uint32_t& limit = *item.target.limit;
+    const std::int64_t typed = getnum(limit, item.place.value_width, 0, item.target.maximum);
+    if (!esc_flag)
+        limit = static_cast<std::uint32_t>(typed);
     return !num_error;
 }
 
@@ -80,12 +88,25 @@ struct menu_runner {
 
     void draw() {
         clr_screen();
+        paint();
+        below_used = false;
+    }
+
+    // Clearing the whole screen would wipe a command's last messages before they can be read.
+    void draw_above_messages() {
+        const int next_message = msg_line;
+        clear_lines(0, menu_bottom - 1);
+        paint();
+        msg_line = next_message;
+    }
+
+    void paint() {
         for (const menu_item& item : rows)
             menu_draw_item(item);
         const auto& box = rows[0].box;
         menu_box(box.left, box.top, box.right, box.bottom);
         scroll_top = std::min(menu_bottom, scr_rows - 1);
-        below_used = false;
+        menu_scrolled = false;
         menu_shown = bar_due = true;
     }
 
@@ -131,6 +152,8 @@ struct menu_runner {
         }
         if (result == MENU_REDRAW)
             menu_shown = false;
+        else if (menu_scrolled && scroll_top > 0)
+            draw_above_messages();
         move_to(!opt_manual_menus && moves_on(how, item.target.type) ? item.next.down : current);
         return true;
     }
@@ -191,8 +214,10 @@ void draw_value(const menu_item& item) {
         break;
     case ITEM_NUMBER:
     case ITEM_BOUNDED_NUMBER:
-    case ITEM_LIMIT:
         put_long(*target.value, width, TO_SCREEN);
+        break;
+    case ITEM_LIMIT:
+        put_long(*target.limit, width, TO_SCREEN);
         break;
     case ITEM_TEXT:
         put_field(width, *target.text ? target.text : "(none)");
@@ -245,8 +270,11 @@ menu_result menu_do(const menu_item& item) {
         break;
     case ITEM_NUMBER:
     case ITEM_BOUNDED_NUMBER:
-    case ITEM_LIMIT:
         if (!edit_number(item))
+            return MENU_ERROR;
+        break;
+    case ITEM_LIMIT:
+        if (!edit_limit(item))
             return MENU_ERROR;
         break;
     case ITEM_TEXT:

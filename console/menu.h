@@ -27,7 +27,8 @@ struct menu_item;
 struct menu_target {
     item_type type = ITEM_HEADING;
     word* value = nullptr;                // numbers, flags and cycles
-    word maximum = 0xFFFF;                // ITEM_BOUNDED_NUMBER
+    std::uint32_t* limit = nullptr;       // ITEM_LIMIT
+    std::uint32_t maximum = 0xFFFF;       // caps an ITEM_BOUNDED_NUMBER; more is no ITEM_LIMIT
     const char* const* choices = nullptr; // ITEM_CYCLE; an empty text ends them
     char* text = nullptr;                 // ITEM_TEXT, or the root text of a drive
     char* wildcard = nullptr;             // the search text of a drive

@@ -1,6 +1,7 @@
 #include "console/messages.h"
 
 #include "console/critical.h"
+#include "console/editor.h"
 #include "console/keyboard.h"
 #include "console/text.h"
 #include "platform/conout.h"
@@ -18,6 +19,9 @@ template <class Write> void write_through_dos(Write write) {
     const word method = std::exchange(scr_type, SCR_DOS);
     write();
     scr_type = method;
+    // Direct video has to go on where the console's cursor is, which never leaves the screen.
+    while (cur_offset >= 2 * scr_rows * scr_cols)
+        cur_offset -= 2 * scr_cols;
 }
 
 void put_message(std::string_view text) {
@@ -106,12 +110,15 @@ int get_answer(int default_answer) {
     return answer;
 }
 
-bool yes_no(int default_answer) {
+bool yes_no(int default_answer, bool may_escape) {
     const int shown = default_answer == DEFAULT_NO    ? 'N'
                       : default_answer == DEFAULT_YES ? 'Y'
                                                       : ' ';
     for (;;) {
-        if (const int answer = get_answer(shown); answer == 'Y' || answer == 'N')
+        const int answer = get_answer(shown);
+        if (may_escape)
+            esc_flag = answer == KEY_ESC;
+        if (answer == 'Y' || answer == 'N' || (may_escape && esc_flag))
             return answer == 'Y';
         put_prompt("\nY or N answer required: ");
     }

@@ -30,8 +30,9 @@ constexpr int DEFAULT_YES = 1;
 
 // One key, in upper case; Enter gives the default where there is one.
 int get_answer(int default_answer = NO_DEFAULT);
-// Asks until the answer is Y or N; Esc is not an answer.
-bool yes_no(int default_answer);
+// Asks until the answer is Y or N; Esc is not an answer, unless `may_escape` makes it a N that sets
+// esc_flag.
+bool yes_no(int default_answer, bool may_escape = false);
 
 void ready_printer();
 void more_prompt();

@@ -40,11 +40,12 @@ inline int cur_offset = 0;
 inline int cur_row = 0;
 inline int cur_col = 0;
 
-inline int scroll_top = 0;      // the rows above it do not scroll
-inline int menu_bottom = 0;     // first row below the menu
-inline int msg_line = 0;        // next free message line
-inline bool menu_shown = false; // the menu drawn last is still intact
-inline bool below_used = false; // something was written below the menu
+inline int scroll_top = 0;         // the rows above it do not scroll
+inline int menu_bottom = 0;        // first row below the menu
+inline int msg_line = 0;           // next free message line
+inline bool menu_shown = false;    // the menu drawn last is still intact
+inline bool menu_scrolled = false; // it went up with the messages, though scroll_top is set
+inline bool below_used = false;    // something was written below the menu
 
 // These do nothing for the list output.
 void clr_screen(destination to = TO_SCREEN);
@@ -59,7 +60,7 @@ void move_or_blank(int count, destination to = TO_SCREEN);
 void put_char(char character, destination to = TO_SCREEN);
 // Obeys the control codes.
 void put_text(std::string_view text, destination to = TO_SCREEN);
-// Obeys only '\n'.
+// The standard edition obeys only '\n' here.
 void put_hilite(std::string_view text);
 // The text cut or filled to `width` columns; no control codes.
 void put_field(int width, std::string_view text, destination to = TO_SCREEN);

@@ -2,6 +2,7 @@
 
 #include "console/critical.h"
 #include "console/display.h"
+#include "console/edition.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "platform/clock.h"
@@ -23,6 +24,7 @@ bool is_console(int handle) {
 } // namespace
 
 void open_console() {
+    prepare_console();
     input_redirected = !is_console(STANDARD_INPUT);
     crit_action = DOS_MAJOR_VERSION > 2 ? CRIT_FAIL : CRIT_IGNORE;
     break_state(BREAK_SAVE_AND_OFF);

@@ -3,7 +3,8 @@
 
 #include "platform/heap.h"
 
-constexpr std::size_t WORK_BUF_SIZE = 1024;
+// Depends on the edition.
+extern const std::size_t WORK_BUF_SIZE;
 
 // Allocated once, at start-up.
 inline heap_array<char> work_buf;

@@ -18,6 +18,7 @@ namespace {
 constexpr std::array shielded_signals = {SIGINT, SIGQUIT, SIGTTOU};
 
 bool break_checking = false;
+bool break_taken_over = false;
 int (*break_handler)() = nullptr;
 
 // In the child: only returns when the program could not be run.
@@ -53,11 +54,18 @@ void dos_set_break_checking(bool on) {
 }
 
 void dos_set_break_handler(int (*handler)()) {
+    if (break_taken_over)
+        return;
     break_handler = handler;
     struct sigaction action {};
     action.sa_handler = [](int) { break_handler(); };
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+}
+
+void bios_take_over_break() {
+    break_taken_over = true;
+    std::signal(SIGINT, SIG_IGN);
 }
 
 void dos_exit(int status) {

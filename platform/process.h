@@ -7,6 +7,11 @@
 #include <sys/types.h>
 
 constexpr int DOS_MAJOR_VERSION = 6;
+constexpr int DOS_MINOR_VERSION = 22;
+
+// How a protected-mode program is being run. A DPMI host may page its memory out, as this one does.
+constexpr int RUN_UNDER_DPMI = 4;
+inline int run_mode = RUN_UNDER_DPMI;
 
 // Null when the variable is not set or is empty.
 const char* dos_getenv(const char* name);
@@ -17,6 +22,8 @@ bool dos_break_checking();
 void dos_set_break_checking(bool on);
 // SIGINT is this system's Ctrl-Break. The handler runs inside the signal.
 void dos_set_break_handler(int (*handler)());
+// Takes Ctrl-Break away from DOS for good: it no longer ends the program or reaches a handler.
+void bios_take_over_break();
 
 [[noreturn]] void dos_exit(int status);
 

@@ -24,11 +24,16 @@ inline path_name db_name;
 inline bool db_name_given = false;
 
 // Size limits, which come into force with the next allocation of the tables.
-inline word cfg_max_files = 0;
-inline word cfg_max_disks = 0;
-inline word cfg_max_subdirs = 0;
+inline std::uint32_t cfg_max_files = 0;
+inline std::uint32_t cfg_max_disks = 0;
+inline std::uint32_t cfg_max_subdirs = 0;
+// The configuration file has a set of them for each edition: disks, files, subdirectories. The
+// extended ones take two words each, the low one first.
+inline std::array<word, 3> standard_limit_words{};
+inline std::array<word, 6> extended_limit_words{};
 
-constexpr word LONGEST_COMMENT = 1023;
+// Depends on the edition.
+extern const word LONGEST_COMMENT;
 constexpr word LONGEST_NEW_CATEGORY = 64;
 inline word max_comment = 64;
 inline word max_category = 64;
@@ -105,4 +110,3 @@ inline word opt_strip_high_bit = 0;
 // Of no use to this program; kept as the file had them.
 inline word opt_self_test = 0;
 inline word opt_spare = 0;
-inline std::array<word, 6> extended_limit_words{};

@@ -1,5 +1,6 @@
 #include "catalog/query/sort.h"
 
+#include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/query/numlist.h"
 #include "console/messages.h"
@@ -172,7 +173,7 @@ int sort_options(sort_mode mode) {
     show_progress();
     for (count_t position = 0; position < nsel; ++position)
         sel_list[position] &= ~PAGE_MARK;
-    qsort(sel_list.data(), nsel, file_compare);
+    sort_selection(file_compare);
     newline();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "catalog/query/stats.h"
 
+#include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
 #include "console/messages.h"
@@ -27,9 +28,8 @@ void show_stats() {
     report(table_line(nfiles, "  files          (", max_files) +
                table_line(nsubdirs, "  subdirectories (", max_subdirs) +
                table_line(ndisks, "  disks          (", max_disks) +
-               format_count(COUNT_WIDTH, memory) +
-               "  bytes of (contiguous) memory remaining.\n\nCurrent database name: " +
-               db_name.c_str(),
+               format_count(COUNT_WIDTH, memory) + "  bytes of " + edition.memory_kind +
+               " memory remaining.\n\nCurrent database name: " + db_name.c_str(),
            7);
 }
 

@@ -1,5 +1,6 @@
 #include "catalog/storage/configfile.h"
 
+#include "catalog/model/edition.h"
 #include "catalog/model/readerrows.h"
 #include "catalog/model/settings.h"
 #include "catalog/storage/filenames.h"
@@ -36,8 +37,8 @@ const std::array<word*, 46> cfg_flags = {
 const std::array<word*, 40> cfg_values = {
     /*  0 */ &width_archive, &arc_delim, &opt_bottom_margin, &text_delim,
     /*  4 */ &width_text, &scr_method, &name_style, &blank_after,
-    /*  8 */ &blank_between, &opt_left_margin, &opt_paper_length, &cfg_max_disks,
-    /* 12 */ &cfg_max_files, &cfg_max_subdirs, &mouse_sens, &opt_paper_width,
+    /*  8 */ &blank_between, &opt_left_margin, &opt_paper_length, &standard_limit_words[0],
+    /* 12 */ &standard_limit_words[1], &standard_limit_words[2], &mouse_sens, &opt_paper_width,
     /* 16 */ &video_seg, &screen_height, &screen_width, &width_subdir,
     /* 20 */ &opt_top_margin, &date_style, &size_ax, &exit_ax,
     /* 24 */ &extended_limit_words[0], &extended_limit_words[1], &extended_limit_words[2],
@@ -54,7 +55,7 @@ constexpr std::string_view SIGNATURE = "MRVCONfig";
 constexpr std::size_t SIGNATURE_COMPARED = 8;
 
 // The settings that serve as indexes or sizes. set_date_order looks after the date style.
-constexpr struct {
+const struct {
     const word* setting;
     word lowest;
     word highest;
@@ -113,14 +114,18 @@ bool read_flags(dos_stream& file, std::span<word* const> table) {
 }
 
 bool read_values(dos_stream& file) {
+    bool limits_read = false;
     const bool complete = read_list(file, cfg_values, sizeof(word), [&](int, word& setting) {
         if (!get_word(file, setting))
             return false;
+        limits_read |= &setting == &standard_limit_words.back();
         for (const auto& range : ranges)
             if (range.setting == &setting)
                 setting = std::clamp(setting, range.lowest, range.highest);
         return true;
     });
+    if (limits_read)
+        limits_from_words();
     set_date_order();
     return complete;
 }
@@ -208,6 +213,7 @@ void write_configuration(dos_stream& file) {
         put_line(macro, file);
     write_flags(file, cfg_flags);
     write_flags(file, switches_of(arc_switches));
+    limits_to_words();
     for (const word* setting : cfg_values) {
         file.put('V');
         put_word(file, *setting);

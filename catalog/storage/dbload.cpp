@@ -1,5 +1,6 @@
 #include "catalog/storage/dbfile.h"
 
+#include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
 #include "catalog/pending.h"
@@ -55,7 +56,7 @@ struct db_loader {
             hit_any_key(work_format("%s is not a MORVALIS database!", db_name.c_str()));
             return outcome::refused;
         }
-        if (reader.layout() == db_layout::extended) {
+        if (reader.layout() == db_layout::extended && !edition.has_extended_layout) {
             hit_any_key("This database requires MORVALIS/Extended");
             return outcome::refused;
         }

@@ -1,5 +1,6 @@
 #include "catalog/storage/dbfile.h"
 
+#include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
 #include "catalog/storage/dbrecords.h"
@@ -34,10 +35,15 @@ db_file record_of(const filerec& entry) {
             .category = stored_text(entry.category, DB_LONGEST_CATEGORY)};
 }
 
+db_layout chosen_layout() {
+    return edition.has_extended_layout ? layout_for({ndisks, nsubdirs, nfiles})
+                                       : db_layout::standard;
+}
+
 bool write_database(dos_stream& file) {
     // The stream's own small buffer will do when memory is short.
     std::ignore = file.set_buffer_size(DB_BUFFER_SIZE);
-    db_writer writer(file, db_layout::standard);
+    db_writer writer(file, chosen_layout());
     bool written = writer.write_header({ndisks, nsubdirs, nfiles});
     for (count_t disk = 0; written && disk < ndisks; ++disk)
         written = writer.write(disk_table[disk]);
@@ -121,6 +127,8 @@ void putdb() {
         hit_any_key(failure);
         return;
     }
+    if (edition.has_extended_layout && chosen_layout() == db_layout::standard)
+        put_prompt("\nSaved database is compatible with non-extended Morvalis\n");
     put_prompt("\nReady\n");
     db_dirty = false;
 }

@@ -1,5 +1,6 @@
 #include "catalog/storage/sizelimits.h"
 
+#include "catalog/model/edition.h"
 #include "catalog/model/readerrows.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-// Indexes have to fit the database file's 15 bits.
-constexpr word LARGEST_LIMIT = 16384;
 constexpr std::uint32_t PLENTY_OF_MEMORY = 119000;
 
 // The file and subdirectory tables need a build slot besides one entry.
 void bound_limits() {
-    cfg_max_files = std::clamp<word>(cfg_max_files, 2, LARGEST_LIMIT);
-    cfg_max_subdirs = std::clamp<word>(cfg_max_subdirs, 2, LARGEST_LIMIT);
-    cfg_max_disks = std::clamp<word>(cfg_max_disks, 1, LARGEST_LIMIT);
+    cfg_max_files = std::clamp<count_t>(cfg_max_files, 2, edition.largest_limit);
+    cfg_max_subdirs = std::clamp<count_t>(cfg_max_subdirs, 2, edition.largest_limit);
+    cfg_max_disks = std::clamp<count_t>(cfg_max_disks, 1, edition.largest_limit);
 }
 
 bool limits_changed() {
@@ -33,14 +32,20 @@ bool limits_changed() {
 }
 
 void keep_limits_in_force() {
-    cfg_max_files = static_cast<word>(max_files);
-    cfg_max_subdirs = static_cast<word>(max_subdirs);
-    cfg_max_disks = static_cast<word>(max_disks);
+    cfg_max_files = max_files;
+    cfg_max_subdirs = max_subdirs;
+    cfg_max_disks = max_disks;
 }
 
 template <class T> void adopt(heap_array<T>& table, heap_array<T>& fresh, count_t in_use) {
     std::move(table.data(), table.data() + in_use, fresh.data());
     table = std::move(fresh);
+}
+
+std::uint64_t configured_bytes() {
+    return std::uint64_t{cfg_max_files} * (sizeof(filerec) + sizeof(count_t)) +
+           std::uint64_t{cfg_max_subdirs} * (sizeof(heap_text) + sizeof(count_t)) +
+           std::uint64_t{cfg_max_disks} * sizeof(volrec);
 }
 
 // The old tables go only once all the new ones are there.
@@ -53,9 +58,9 @@ bool allocate_tables(bool keep_catalog) {
     heap_array<heap_text> paths;
     heap_array<count_t> path_disks;
     heap_array<volrec> disks;
-    if (!files.allocate(cfg_max_files) || !selection.allocate(cfg_max_files) ||
-        !paths.allocate(cfg_max_subdirs) || !path_disks.allocate(cfg_max_subdirs) ||
-        !disks.allocate(cfg_max_disks))
+    if (!tables_may_fit(configured_bytes()) || !files.allocate(cfg_max_files) ||
+        !selection.allocate(cfg_max_files) || !paths.allocate(cfg_max_subdirs) ||
+        !path_disks.allocate(cfg_max_subdirs) || !disks.allocate(cfg_max_disks))
         return false;
 
     if (!keep_catalog && max_files != 0) {
@@ -106,11 +111,17 @@ bool apply_limits(int mode) {
 
 } // namespace
 
+void take_standard_limits() {
+    cfg_max_disks = standard_limit_words[0];
+    cfg_max_files = standard_limit_words[1];
+    cfg_max_subdirs = standard_limit_words[2];
+}
+
 void set_defaults() {
     const bool plenty = free_memory() > PLENTY_OF_MEMORY;
-    cfg_max_files = plenty ? 3000 : 1000;
-    cfg_max_disks = plenty ? 300 : 100;
-    cfg_max_subdirs = plenty ? 600 : 200;
+    standard_limit_words =
+        plenty ? std::to_array<word>({300, 3000, 600}) : std::to_array<word>({100, 1000, 200});
+    choose_default_limits();
 
     opt_paper_width = 80;
     opt_paper_length = 66;

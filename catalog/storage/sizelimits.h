@@ -14,3 +14,5 @@ enum limits_mode {
 int set_limits(int mode);
 // Gives the settings their built-in defaults.
 void set_defaults();
+// Makes the standard edition's words the configured limits.
+void take_standard_limits();

@@ -210,7 +210,7 @@ protected:
     }
     // A configuration file OTHER.CNF with this file limit.
     void save_other_configuration(word files) {
-        const word before = std::exchange(cfg_max_files, files);
+        const count_t before = std::exchange(cfg_max_files, files);
         cnf_name = "OTHER.CNF";
         run(putconf, "\r");
         cfg_max_files = before;
@@ -225,11 +225,11 @@ TEST_F(Limits, TheDefaultsDependOnFreeMemory) {
     memory = 119000;
     set_defaults();
     EXPECT_EQ(std::tuple(+cfg_max_files, +cfg_max_disks, +cfg_max_subdirs),
-              std::tuple(1000, 100, 200));
+              std::tuple(1000u, 100u, 200u));
     memory = 119001;
     set(LIMITS_UTILITY, " "); // no configuration file; no database is asked for
     EXPECT_EQ(std::tuple(+cfg_max_files, +cfg_max_disks, +cfg_max_subdirs),
-              std::tuple(3000, 300, 600));
+              std::tuple(3000u, 300u, 600u));
 }
 
 TEST_F(Limits, AChangeErasesTheCatalogueOnlyWhenTheUserAgrees) {
@@ -238,7 +238,7 @@ TEST_F(Limits, AChangeErasesTheCatalogueOnlyWhenTheUserAgrees) {
     set(LIMITS_NOTHING, "");
     EXPECT_THAT(set(1, "\r"), HasSubstr("Size limits cannot be changed with a database in memory.\n"
                                         "Do you want to erase data in memory?"));
-    EXPECT_EQ(cfg_max_files, 3000);
+    EXPECT_EQ(cfg_max_files, 3000u);
     expect_catalog_kept();
 
     cfg_max_files = 20000;
@@ -250,7 +250,7 @@ TEST_F(Limits, AChangeErasesTheCatalogueOnlyWhenTheUserAgrees) {
                           "         0  disks          (1 max)\n"
                           "   500,000  bytes of (contiguous) memory remaining.\n\n"
                           "Current database name: MORVALIS.DIR"));
-    EXPECT_EQ(cfg_max_files, 16384);
+    EXPECT_EQ(cfg_max_files, 16384u);
 }
 
 TEST_F(Limits, AFailedAllocationLeavesTheOldTables) {

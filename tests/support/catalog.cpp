@@ -55,9 +55,9 @@ void start_quietly() {
 void size_tables(count_t files, count_t subdirs, count_t disks) {
     need(file_table.allocate(files) && sel_list.allocate(files) && subdir_names.allocate(subdirs) &&
          subdir_disk.allocate(subdirs) && disk_table.allocate(disks));
-    cfg_max_files = static_cast<word>(max_files = files);
-    cfg_max_subdirs = static_cast<word>(max_subdirs = subdirs);
-    cfg_max_disks = static_cast<word>(max_disks = disks);
+    cfg_max_files = max_files = files;
+    cfg_max_subdirs = max_subdirs = subdirs;
+    cfg_max_disks = max_disks = disks;
     nfiles = ndisks = nsel = 0;
     db_dirty = sel_valid = false;
     init_root();
