@@ -14,19 +14,19 @@ build = cmake -S . -B build/$(1) $(2) --log-level=WARNING && \
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 SANITIZE := -DCMAKE_CXX_COMPILER=clang++ -DMORV_SANITIZE=ON
 
-.PHONY: all run test sanitize fuzz bench format clean
+.PHONY: all run run-extended test sanitize fuzz bench format clean
 
 all:
 	@scripts/need-packages $(BUILD_PACKAGES)
 	$(call build,release,-DMORV_TESTS=OFF)
 
 # The configuration and the database of these runs stay in build/run.
-run: all
+run run-extended: all
 	@mkdir -p build/run
 	cd build/run && \
 	MRVDRIVE_A="$${MRVDRIVE_A:-$(CURDIR)/examples/utilities}" \
 	MRVDRIVE_B="$${MRVDRIVE_B:-$(CURDIR)/examples/pictures}" \
-	../release/bin/morvalis
+	../release/bin/$(@:run%=morvalis%)
 
 test:
 	@scripts/need-packages $(TEST_PACKAGES)
