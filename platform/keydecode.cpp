@@ -30,6 +30,26 @@ constexpr special_key special_keys[] = {
     {0, 20, 0x43, 0x66},   {0, 21, 0x44, 0x67},   {'c', 0, 0x74, 0x74},  {'d', 0, 0x73, 0x73},
 };
 
+constexpr unsigned F1_SCAN = 0x3B;
+constexpr unsigned F10_SCAN = 0x44;
+constexpr unsigned SHIFT_F1_SCAN = 0x54;
+constexpr unsigned ALT_F1_SCAN = 0x68;
+
+// A sequence carries the sum of these, plus one.
+enum modifier { SHIFT = 1, ALT = 2, CTRL = 4, META = 8 };
+
+bool is_function_key(unsigned scan) {
+    return scan >= F1_SCAN && scan <= F10_SCAN;
+}
+
+unsigned scan_of(const special_key& special, int modifiers) {
+    if (modifiers & CTRL)
+        return special.ctrl_scan;
+    if (!modifiers || !is_function_key(special.scan))
+        return special.scan;
+    return special.scan - F1_SCAN + (modifiers & (ALT | META) ? ALT_F1_SCAN : SHIFT_F1_SCAN);
+}
+
 input_event skip(std::size_t length) {
     return {.length = length};
 }
@@ -67,7 +87,8 @@ input_event decode_sequence(std::string_view bytes) {
     if (bytes.starts_with("\033[[")) { // F1 to F5 on the Linux console
         if (bytes.size() < 4)
             return {};
-        return bytes[3] >= 'A' && bytes[3] <= 'E' ? key(4, (0x3B + bytes[3] - 'A') << 8) : skip(4);
+        return bytes[3] >= 'A' && bytes[3] <= 'E' ? key(4, (F1_SCAN + bytes[3] - 'A') << 8)
+                                                  : skip(4);
     }
     if (bytes.starts_with("\033[M")) { // the mouse, on a terminal without the newer reports
         const auto number = [&](int i) { return static_cast<unsigned char>(bytes[i]) - 32; };
@@ -87,11 +108,17 @@ input_event decode_sequence(std::string_view bytes) {
         return key(3, '\r');
 
     const bool numbered = final_byte == '~' || final_byte == '^';
-    const bool ctrl = final_byte == '^' || (numbers[1] > 0 && (numbers[1] - 1) & 4);
+    // The Linux console sends either of these for Shift-F1, depending on its keymap.
+    if (final_byte == '~' && (numbers[0] == 23 || numbers[0] == 25))
+        return key(end + 1, SHIFT_F1_SCAN << 8);
+    // Older terminals leave out the "1;" before the modifiers.
+    const int sum = numbered || numbers[1] ? numbers[1] : numbers[0];
+    const int modifiers =
+        final_byte == '^' ? CTRL : std::max(sum - 1, 0) & (SHIFT | ALT | CTRL | META);
     for (const special_key& special : special_keys)
         if (numbered ? special.number && special.number == numbers[0]
                      : special.final_byte == final_byte)
-            return key(end + 1, (ctrl ? special.ctrl_scan : special.scan) << 8);
+            return key(end + 1, scan_of(special, modifiers) << 8);
     return skip(end + 1);
 }
 
@@ -104,6 +131,14 @@ input_event decode_escape(std::string_view bytes, bool complete) {
             return event;
         if (bytes.size() > 2)
             return skip(bytes.size());
+    }
+    if (bytes[1] == ESC && bytes.size() > 2 && bytes[2] != ESC) {
+        // Some terminals put ESC before a function key for Alt, as they do before a letter.
+        const input_event event = decode_escape(bytes.substr(1), complete);
+        if (event.length == 0)
+            return event;
+        if (const unsigned scan = event.code >> 8; is_function_key(scan))
+            return key(event.length + 1, (scan - F1_SCAN + ALT_F1_SCAN) << 8);
     }
     if (is_letter(bytes[1]))
         return key(2, (FIRST_LETTER_SCAN + letter_keys.find(to_upper(bytes[1]))) << 8);
