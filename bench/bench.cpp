@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     const std::pair<std::string_view, void (*)(test_machine&)> benchmarks[] = {
         {"directory", bench_directory}, {"walk", bench_walk},         {"zip", bench_zip},
         {"renderer", bench_renderer},   {"database", bench_database}, {"sort", bench_sort},
-        {"listing", bench_listing},
+        {"listing", bench_listing},     {"import", bench_import},
     };
     const host_services real = host;
     for (const auto& [name, run] : benchmarks) {

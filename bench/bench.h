@@ -12,6 +12,8 @@ double command_time(const std::string& command);
 void report(const char* what, double ms, const char* anchor, double anchor_ms);
 // Ends the program when a benchmark has not done the work it claims to time.
 void expect(bool condition, const char* what);
+// A catalogue of this many entries with random names, each with a comment.
+void fill_catalog(std::uint32_t entries);
 
 void bench_directory(test_machine& machine);
 void bench_walk(test_machine& machine);
@@ -20,3 +22,4 @@ void bench_renderer(test_machine& machine);
 void bench_database(test_machine& machine);
 void bench_sort(test_machine& machine);
 void bench_listing(test_machine& machine);
+void bench_import(test_machine& machine);

@@ -15,24 +15,6 @@ namespace {
 
 constexpr count_t FULL = 16383;
 
-void fill_catalog(count_t entries) {
-    const char* const extensions[] = {"TXT", "EXE", "COM", "DOC", "ZIP", "GIF", "DAT", "C"};
-    std::mt19937 random(1);
-    size_tables(entries + 1, entries / 20 + 2, entries / 200 + 1);
-    for (count_t n = 0; n < entries; ++n) {
-        if (n % 200 == 0)
-            add_disk("DISK " + std::to_string(n / 200));
-        if (n % 20 == 0)
-            add_subdir("\\DIR" + std::to_string(n / 20));
-        std::string name(3 + random() % 6, ' ');
-        for (char& letter : name)
-            letter = static_cast<char>('A' + random() % 26);
-        add_file(name + '.' + extensions[random() % std::size(extensions)],
-                 {.size = static_cast<std::uint32_t>(random() % 1000000),
-                  .comment = "A comment of an ordinary length, number " + std::to_string(n)});
-    }
-}
-
 void time_sort(test_machine& machine, count_t entries, const char* what) {
     fill_catalog(entries);
     std::string keys;
@@ -53,6 +35,24 @@ void time_sort(test_machine& machine, count_t entries, const char* what) {
 }
 
 } // namespace
+
+void fill_catalog(count_t entries) {
+    const char* const extensions[] = {"TXT", "EXE", "COM", "DOC", "ZIP", "GIF", "DAT", "C"};
+    std::mt19937 random(1);
+    size_tables(entries + 1, entries / 20 + 2, entries / 200 + 1);
+    for (count_t n = 0; n < entries; ++n) {
+        if (n % 200 == 0)
+            add_disk("DISK " + std::to_string(n / 200));
+        if (n % 20 == 0)
+            add_subdir("\\DIR" + std::to_string(n / 20));
+        std::string name(3 + random() % 6, ' ');
+        for (char& letter : name)
+            letter = static_cast<char>('A' + random() % 26);
+        add_file(name + '.' + extensions[random() % std::size(extensions)],
+                 {.size = static_cast<std::uint32_t>(random() % 1000000),
+                  .comment = "A comment of an ordinary length, number " + std::to_string(n)});
+    }
+}
 
 void bench_database(test_machine& machine) {
     fill_catalog(FULL);

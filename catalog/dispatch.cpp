@@ -1,5 +1,7 @@
 #include "catalog/dispatch.h"
 
+#include "catalog/comments/editor.h"
+#include "catalog/comments/import.h"
 #include "catalog/indexing/indexing.h"
 #include "catalog/indexing/maintain.h"
 #include "catalog/indexing/vollabel.h"

@@ -11,14 +11,6 @@ void not_available(const char* what) {
 
 } // namespace
 
-void addcom(int) {
-    not_available("The comment editor");
-}
-
-void mrvimport() {
-    not_available("Comment import");
-}
-
 void vollist(int mode) {
     not_available(mode == 2 ? "The list of duplicate volume names" : "The volume list");
 }

@@ -2,9 +2,6 @@
 // called; whoever writes one removes it from here.
 #pragma once
 
-// 0 asks which files; 1 works through the current selection.
-void addcom(int mode);
-void mrvimport();
 // 0 full list, 1 quick list, 2 the names that occur more than once.
 void vollist(int mode);
 void quick_vollist();

@@ -27,6 +27,12 @@ std::string pad_to(std::string_view text, std::size_t width) {
     return padded;
 }
 
+std::string fit_end(std::string_view text, std::size_t width) {
+    if (text.size() <= width)
+        return std::string(text);
+    return std::string(text.substr(text.size() - width)).replace(0, 3, "...");
+}
+
 void insert_char(char* buffer, char character, std::size_t position, std::size_t length) {
     if (position >= length)
         return;

@@ -13,6 +13,8 @@ std::string format_count(int width, std::uint32_t value);
 
 // Cut or filled with blanks to exactly `width` characters.
 std::string pad_to(std::string_view text, std::size_t width);
+// For a path that may be wider than its place: "..." stands for as much of its start as has to go.
+std::string fit_end(std::string_view text, std::size_t width);
 
 // The buffer holds length + 1 bytes; the last character of a full text falls off.
 void insert_char(char* buffer, char character, std::size_t position, std::size_t length);

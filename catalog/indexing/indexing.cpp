@@ -1,12 +1,12 @@
 #include "catalog/indexing/indexing.h"
 
+#include "catalog/comments/editor.h"
 #include "catalog/indexing/carryover.h"
 #include "catalog/indexing/maintain.h"
 #include "catalog/indexing/vollabel.h"
 #include "catalog/indexing/walk.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/today.h"
-#include "catalog/pending.h"
 #include "console/critical.h"
 #include "console/display.h"
 #include "console/editor.h"
@@ -282,7 +282,7 @@ struct disk_pass {
             put_prompt("No files for auto-commenting");
             return;
         }
-        addcom(1);
+        addcom(COMMENT_SELECTED);
         clr_screen();
     }
 

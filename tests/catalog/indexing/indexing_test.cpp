@@ -311,10 +311,10 @@ TEST_F(Indexing, StartsFromTheConfiguredDirectory) {
 
 TEST_F(Indexing, ADummyEntryHasNoFiles) {
     opt_auto_comment = 1;
-    index("  x", INDEX_DUMMY);
+    index(" {F10}x", INDEX_DUMMY);
     EXPECT_EQ(disk(0), "FIRST       1 0 ?");
     opt_dummy_tree = 1;
-    index("  x", INDEX_DUMMY);
+    index(" {F10}x", INDEX_DUMMY);
     EXPECT_THAT(describe_entries(), ElementsAre("FIRST:Root:.ID", "FIRST:\\DOS:.ID"));
     EXPECT_EQ(selected_names(), ".ID .ID"); // handed to the comment pass
     opt_id_entries = 0;
