@@ -15,35 +15,57 @@ namespace {
 
 // Returns the new number of every slot. A dropped one becomes the root: in a damaged database,
 // another disk's entry may point at it.
-std::vector<count_t> drop_subdirs(count_t disk) {
+std::vector<count_t> drop_subdirs(const std::vector<count_t>& new_disk) {
     std::vector<count_t> new_slot(nsubdirs);
     count_t kept = 1;
     for (count_t slot = 1; slot < nsubdirs; ++slot) {
         heap_text path = std::move(subdir_names[slot]);
-        const count_t owner = subdir_disk[slot];
-        if (owner == disk)
+        const count_t owner = new_disk[subdir_disk[slot]];
+        if (owner == NO_INDEX)
             continue;
         subdir_names[kept] = std::move(path);
-        subdir_disk[kept] = owner - (owner > disk);
+        subdir_disk[kept] = owner;
         new_slot[slot] = kept++;
     }
     nsubdirs = kept;
     return new_slot;
 }
 
-void drop_entries(count_t disk, const std::vector<count_t>& new_slot) {
+void drop_entries(const std::vector<count_t>& new_disk, const std::vector<count_t>& new_slot) {
     std::vector<count_t> new_index(nfiles);
     count_t kept = 0;
     for (count_t index = 0; index < nfiles; ++index) {
         filerec entry = std::move(file_table[index]);
-        if (entry.disk_index() == disk)
+        const count_t owner = new_disk[entry.disk_index()];
+        if (owner == NO_INDEX)
             continue;
-        entry.disk -= entry.disk_index() > disk;
+        entry.disk = owner | (entry.disk & MEMBER_FLAG);
         entry.subdir = entry.is_member() ? new_index[entry.subdir] : new_slot[entry.subdir];
         file_table[kept] = std::move(entry);
         new_index[index] = kept++;
     }
     nfiles = kept;
+}
+
+// One pass over the tables, however many disks go.
+void drop_disks(const std::vector<bool>& dropped) {
+    std::vector<count_t> new_disk(ndisks, NO_INDEX);
+    count_t kept = 0;
+    for (count_t disk = 0; disk < ndisks; ++disk) {
+        if (dropped[disk])
+            continue;
+        disk_table[kept] = disk_table[disk];
+        new_disk[disk] = kept++;
+    }
+    ndisks = kept;
+    drop_entries(new_disk, drop_subdirs(new_disk));
+    sel_valid = false;
+    db_dirty = true;
+}
+
+void mark_for_removal(std::vector<bool>& dropped, count_t disk, std::string_view text) {
+    prompt_strings({"Volume ", disk_table[disk].name, " ", text});
+    dropped[disk] = true;
 }
 
 void remove_named(const disk_name& name) {
@@ -62,12 +84,9 @@ int remove_volume(disk_name name, std::string_view text, count_t start) {
     const count_t disk = find_disk(name, start);
     if (disk == NO_INDEX)
         return 1;
-    prompt_strings({"Volume ", name, " ", text});
-    std::move(disk_table.data() + disk + 1, disk_table.data() + ndisks, disk_table.data() + disk);
-    --ndisks;
-    drop_entries(disk, drop_subdirs(disk));
-    sel_valid = false;
-    db_dirty = true;
+    std::vector<bool> dropped(ndisks);
+    mark_for_removal(dropped, disk, text);
+    drop_disks(dropped);
     return 0;
 }
 
@@ -151,20 +170,15 @@ void purge_dups() {
     qsort(disks.data(), ndisks, vol_compare);
 
     int removed = 0;
-    disk_name kept = disk_table[disks[0]].name;
-    for (const count_t disk : disks.subspan(1)) {
-        if (kept.compare(disk_table[disk].name) != 0) {
-            kept = disk_table[disk].name;
-            continue;
+    std::vector<bool> dropped(ndisks);
+    for (count_t at = 1; at < ndisks; ++at) {
+        if (disk_table[disks[at]].name.compare(disk_table[disks[at - 1]].name) == 0) {
+            mark_for_removal(dropped, disks[at], "- duplicate deleted\n");
+            ++removed;
         }
-        if (remove_volume(kept, "- duplicate deleted\n", disk)) {
-            hit_any_key("Error: unable to remove duplicates");
-            break;
-        }
-        ++removed;
-        for (count_t& other : disks)
-            other -= other > disk;
     }
+    if (removed != 0)
+        drop_disks(dropped);
     next_msgline();
     put_int(removed, 0, TO_PROMPT);
     put_prompt(" duplicates removed");

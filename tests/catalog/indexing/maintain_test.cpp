@@ -79,13 +79,21 @@ TEST_F(Maintenance, PurgingKeepsTheLatestAndFullestCopyOfEachName) {
     } disks[] = {{"A", 3, 10}, {"B", 1, 20}, {"A", 5, 4}, {"A", 5, 7}, {"C", 2, 1}, {"C", 2, 1}};
     for (const auto& d : disks) {
         volrec& disk = add_disk(d.name);
-        add_file("N" + std::to_string(&d - disks));
+        add_subdir("\\" + std::to_string(&d - disks));
+        add_file("N.ZIP");
+        add_member("M");
         disk.indexed = d.day;
         disk.files = d.files;
     }
     EXPECT_THAT(run(purge_dups),
                 HasSubstr("Volume C           - duplicate deleted\n3 duplicates removed"));
-    EXPECT_THAT(describe_entries(), ElementsAre("B:Root:N1.", "A:Root:N3.", "C:Root:N4."));
+    EXPECT_THAT(describe_entries(), ElementsAre("B:\\1:N.ZIP", "B:\\1:N.ZIP/M.", "A:\\3:N.ZIP",
+                                                "A:\\3:N.ZIP/M.", "C:\\4:N.ZIP", "C:\\4:N.ZIP/M."));
+    EXPECT_EQ(catalog_faults(), "");
+
+    db_dirty = false;
+    EXPECT_THAT(run(purge_dups), HasSubstr("0 duplicates removed"));
+    EXPECT_FALSE(db_dirty);
 }
 
 } // namespace
