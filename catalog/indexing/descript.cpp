@@ -7,6 +7,8 @@
 #include "console/workbuf.h"
 #include "platform/files.h"
 
+#include <unordered_map>
+
 namespace {
 
 constexpr std::size_t LINE_READ = 134;
@@ -31,18 +33,24 @@ std::int64_t next_line(dos_stream& stream, std::int64_t position) {
     return position + is_line_end(stream.get());
 }
 
-filerec* described_entry(const description& line, count_t first, std::string_view subname) {
-    if (!subname.empty()) {
-        file_name name;
-        file_ext ext;
-        split_spec(subname, name, ext);
-        return name == line.name && ext == line.ext ? &file_table[nfiles] : nullptr;
-    }
+std::string key_of(std::string_view name, std::string_view ext) {
+    return std::string(name).append(ext.empty() ? "" : ".").append(ext);
+}
+
+struct recipient {
+    heap_text* text;
+    bool first_line_counts; // otherwise the last
+};
+
+std::unordered_map<std::string, recipient> recipients(count_t first,
+                                                      std::span<subdirectory> subdirs) {
+    std::unordered_map<std::string, recipient> by_name(nfiles - first + subdirs.size());
     for (count_t index = first; index < nfiles; ++index)
-        if (filerec& entry = file_table[index];
-            !entry.is_member() && entry.name == line.name && entry.ext == line.ext)
-            return &entry;
-    return nullptr;
+        if (filerec& entry = file_table[index]; !entry.is_member())
+            by_name.emplace(key_of(entry.name, entry.ext), recipient{&entry.comment, false});
+    for (subdirectory& subdir : subdirs)
+        by_name.emplace(subdir.name, recipient{&subdir.description, true});
+    return by_name;
 }
 
 } // namespace
@@ -71,20 +79,25 @@ bool descript_line(dos_stream& stream, std::int64_t& position, description& line
     return true;
 }
 
-int read_descript(const std::string& dir, count_t first, std::string_view subname) {
+int read_descript(const std::string& dir, count_t first, std::span<subdirectory> subdirs) {
     if (!opt_descriptions)
         return 0;
     dos_stream file = dos_open(dir + "DESCRIPT.ION", stream_mode::binary);
+    if (!file)
+        return 0;
+    auto waiting = recipients(first, subdirs);
     description line;
-    for (std::int64_t position = 0; file && descript_line(file, position, line);) {
-        filerec* entry = described_entry(line, first, subname);
-        if (entry && !set_text(entry->comment, line.text)) {
+    for (std::int64_t position = 0; descript_line(file, position, line);) {
+        const auto found = waiting.find(key_of(line.name, line.ext));
+        if (found == waiting.end())
+            continue;
+        if (!set_text(*found->second.text, line.text)) {
             stop_flag = true;
             hit_any_key("Out of memory while processing 4/NDOS descriptions");
             return 1;
         }
-        if (entry && !subname.empty())
-            break;
+        if (found->second.first_line_counts)
+            waiting.erase(found);
     }
     return 0;
 }

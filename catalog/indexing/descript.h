@@ -4,6 +4,8 @@
 #include "catalog/model/tables.h"
 #include "platform/stream.h"
 
+#include <span>
+
 struct description {
     std::string name; // upper case; both empty for a line without a name
     std::string ext;
@@ -14,6 +16,12 @@ struct description {
 // False when no line is left.
 bool descript_line(dos_stream& stream, std::int64_t& position, description& line);
 
-// Gives the entries from `first` on their descriptions as comments; or, with a `subname`, that
-// subdirectory's .ID entry, which waits in the build slot. 1 when memory is short, else 0.
-int read_descript(const std::string& dir, count_t first, std::string_view subname);
+// One that the walk has found but not yet entered.
+struct subdirectory {
+    std::string name;
+    heap_text description{};
+};
+
+// Gives a directory's files, the entries from `first` on, their descriptions as comments, and its
+// subdirectories theirs. 1 when memory is short, else 0.
+int read_descript(const std::string& dir, count_t first, std::span<subdirectory> subdirs);

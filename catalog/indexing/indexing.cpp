@@ -39,18 +39,32 @@ std::string normalise_start_path() {
     return path;
 }
 
-// Whether a catalogued disk has entries in or below a directory that the walk could not read.
-bool has_unread_entries(count_t disk) {
-    for (count_t index = 0; index < nfiles && !unread_directories.empty(); ++index) {
-        const filerec& entry = file_table[index];
-        if (entry.disk != disk || entry.is_id())
-            continue;
-        const std::string path = std::string(entry.subdir ? directory_of(entry).view() : "") + '\\';
-        for (const std::string& unread : unread_directories)
-            if (path.starts_with(unread))
-                return true;
-    }
+// Whether a subdirectory is one that the walk left out, or lies below one.
+bool is_unread(count_t slot) {
+    const std::string path = std::string(slot ? subdir_names[slot].view() : "") + '\\';
+    for (std::size_t end = 0; end != path.npos; end = path.find('\\', end + 1))
+        if (unread_directories.contains(std::string_view(path).substr(0, end + 1)))
+            return true;
     return false;
+}
+
+bool has_unread_entries(count_t disk) {
+    for (count_t index = 0; index < nfiles && !unread_directories.empty(); ++index)
+        if (const filerec& entry = file_table[index];
+            entry.disk == disk && !entry.is_id() && is_unread(entry.subdir))
+            return true;
+    return false;
+}
+
+// A walk that was stopped cannot know how much more there is.
+void report_partial_disk(bool stopped, bool renamed) {
+    const std::size_t count = unread_directories.size();
+    hit_any_key(work_format("Not all of the disk was read, %s%zu %s left out%s",
+                            stopped ? "at least " : "", count,
+                            count == 1 ? "directory" : "directories",
+                            renamed ? ".\nVolume name changed to \"Incomplete\".\n"
+                                      "The previous indexing of this disk has been preserved"
+                                    : ""));
 }
 
 const char* replace_question(count_t old_disk) {
@@ -258,20 +272,20 @@ struct disk_pass {
     }
 
     // False when memory is short.
-    bool replace_old_copy(bool complete) const {
-        if (!carry_over_texts(replaced, first_entry)) {
+    bool settle_disk(bool stopped) const {
+        if (replaced != NO_INDEX && !carry_over_texts(replaced, first_entry)) {
             hit_any_key(OUT_OF_MEMORY);
             return false;
         }
         // The old copy is the only record of the files that were not reached, and of their
         // comments. The new one must not share its name, or purging duplicates would drop it.
-        if (!complete || has_unread_entries(replaced)) {
+        const bool keep_both = replaced != NO_INDEX && (stopped || has_unread_entries(replaced));
+        if (keep_both)
             disk.name = make_disk_name("Incomplete");
-            hit_any_key("Not all of the disk was read, volume name changed to \"Incomplete\".\n"
-                        "The previous indexing of this disk has been preserved");
-        } else if (remove_volume(disk.name, "replaced ", 0)) {
+        else if (replaced != NO_INDEX && remove_volume(disk.name, "replaced ", 0))
             hit_any_key("Internal error, unable to remove old disk from database");
-        }
+        if (stopped || !unread_directories.empty())
+            report_partial_disk(stopped, keep_both);
         return true;
     }
 
@@ -290,19 +304,19 @@ struct disk_pass {
         if (const next_step step = read_disk(); step != next_step::go_on)
             return step;
         // ^C at "--More--" ends a walk through break_flag alone.
-        const bool complete = !stop_flag && !break_flag;
+        const bool stopped = stop_flag || break_flag;
         const count_t entries = nfiles - first_entry;
         ++ndisks;
         db_dirty = true;
         sel_valid = false;
-        if (replaced != NO_INDEX && !replace_old_copy(complete))
+        if (!settle_disk(stopped))
             return next_step::stop;
 
         if (name_not_on_disk)
             put_prompt("Name used but not written to disk");
         if (const std::uint32_t left = free_memory(); left < LOW_MEMORY)
             hit_any_key(work_format("Warning, only %u bytes of memory left", left), MSG_NOTICE);
-        if (!complete)
+        if (stopped)
             return next_step::stop;
         if (opt_auto_comment)
             auto_comment(entries);

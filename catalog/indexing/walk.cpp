@@ -32,13 +32,8 @@ void remark(std::string_view what, std::string_view path) {
     counted_line(std::string(what).append(path));
 }
 
-// A directory is searched twice, for its files and for its subdirectories, but reported once.
-void note_unread(std::string_view dir) {
-    const std::string_view path = dir.substr(dir.find(':') + 1);
-    if (!unread_directories.empty() && unread_directories.back() == path)
-        return;
-    unread_directories.emplace_back(path);
-    remark("Unable to read ", dir);
+void leave_out(std::string_view dir) {
+    unread_directories.emplace(dir.substr(dir.find(':') + 1));
 }
 
 heap_text filedirx_result(std::string_view text, bool out_of_memory = false) {
@@ -89,56 +84,14 @@ bool interrupted() {
     return stop_flag || break_flag;
 }
 
-// The parts of a walk return false when memory is short.
-bool walk_files(const std::string& dir, int mode) {
-    const std::string spec = dir + "*.*";
-    const count_t first = nfiles;
-    const heap_text found = filedirx(spec, PLAIN_FILES, mode);
-    if (!found || interrupted() || crit_code)
-        return static_cast<bool>(found);
-    if (found.view().empty())
-        remark("No files match ", spec);
-    else if (mode != INDEX_LIST)
-        return read_descript(dir, first, "") == 0;
-    return true;
+bool halted() {
+    return interrupted() || crit_code;
 }
 
-bool index_subdir(const std::string& dir, const char* name) {
-    const slot_result slot = enter_subdir(dir + name);
-    if (slot != slot_result::added || !opt_id_entries || check_file_slot())
-        return slot != slot_result::out_of_memory;
-    make_id_entry(ATTR_DIRECTORY);
-    if (read_descript(dir, nfiles, name) != 0 || !apply_auto_category(file_table[nfiles])) {
-        file_table[nfiles] = {};
-        return false;
-    }
-    add_file_slot();
-    return true;
-}
-
-bool walk_subdirs(const std::string& dir, int mode, bool dirs_only) {
-    const heap_text names = filedirx(dir + "*.*", ATTR_DIRECTORY, mode);
-    if (!names)
-        return false;
-    for (const char* name = names.get(); *name && !interrupted() && !crit_code;
-         name += std::strlen(name) + 1) {
-        const std::string sub = dir + name + '\\';
-        if (!is_reachable(sub))
-            remark("Too deep, skipped ", sub);
-        else if (mode == INDEX_LIST || index_subdir(dir, name))
-            mrvifl(sub, mode, dirs_only);
-        else
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-heap_text filedirx(std::string_view path, unsigned attr, int mode) {
-    if (attr == ATTR_LABEL)
-        return read_label(path, mode);
-
+// filedirx for files or subdirectories. With `subdirs`, the same search puts the subdirectories
+// there, all of them even when it is interrupted.
+heap_text read_directory(std::string_view path, unsigned attr, int mode,
+                         std::vector<subdirectory>* subdirs) {
     const bool collecting = attr == ATTR_DIRECTORY || mode == INDEX_COLLECT;
     const bool listing = !collecting && mode == INDEX_LIST;
     if (listing && !break_flag)
@@ -146,13 +99,19 @@ heap_text filedirx(std::string_view path, unsigned attr, int mode) {
 
     std::string result;
     dir_search search;
-    const unsigned hidden = opt_index_hidden ? ATTR_HIDDEN | ATTR_SYSTEM : 0;
-    for (const found_entry* entry = dos_find_first(search, path, attr | hidden, attr);
-         entry && !crit_code; entry = dos_find_next(search)) {
-        poll_keys();
-        if (interrupted())
-            break;
+    const unsigned also =
+        (opt_index_hidden ? ATTR_HIDDEN | ATTR_SYSTEM : 0) | (subdirs ? +ATTR_DIRECTORY : 0);
+    for (const found_entry* entry = dos_find_first(search, path, attr | also, attr); entry;
+         entry = dos_find_next(search)) {
         if (entry->name.starts_with('.') && !(mode == INDEX_COLLECT && entry->name == ".."))
+            continue;
+        if (!halted())
+            poll_keys();
+        if (subdirs && (entry->attributes & ATTR_DIRECTORY)) {
+            subdirs->push_back({entry->name});
+            continue;
+        }
+        if (halted())
             continue;
         if (collecting) {
             result += entry->name + '\0';
@@ -167,19 +126,69 @@ heap_text filedirx(std::string_view path, unsigned attr, int mode) {
             return filedirx_result({}, true);
         }
     }
-    if (search.incomplete && !crit_code && path.ends_with("*.*") && mode != INDEX_COLLECT)
-        note_unread(spec_directory(path));
+    if (search.incomplete && !crit_code && path.ends_with("*.*") && mode != INDEX_COLLECT) {
+        leave_out(spec_directory(path));
+        remark("Unable to read ", spec_directory(path));
+    }
     return filedirx_result(result);
 }
 
-void mrvifl(const std::string& dir, int mode, bool dirs_only) {
-    if (interrupted())
-        return;
-    if ((dirs_only || walk_files(dir, mode)) &&
-        (interrupted() || walk_subdirs(dir, mode, dirs_only)))
-        return;
+// The parts of a walk return false when memory is short.
+bool walk_files(const std::string& dir, int mode, bool dirs_only,
+                std::vector<subdirectory>& subdirs) {
+    const std::string spec = dir + "*.*";
+    const count_t first = nfiles;
+    const heap_text found =
+        read_directory(spec, dirs_only ? ATTR_DIRECTORY : PLAIN_FILES, mode, &subdirs);
+    if (!found || halted())
+        return static_cast<bool>(found);
+    if (!dirs_only && found.view().empty())
+        remark("No files match ", spec);
+    return mode == INDEX_LIST || read_descript(dir, first, subdirs) == 0;
+}
+
+bool index_subdir(const std::string& dir, subdirectory& subdir) {
+    const slot_result slot = enter_subdir(dir + subdir.name);
+    if (slot != slot_result::added || !opt_id_entries || check_file_slot())
+        return slot != slot_result::out_of_memory;
+    make_id_entry(ATTR_DIRECTORY);
+    if (!apply_auto_category(file_table[nfiles]))
+        return false;
+    file_table[nfiles].comment = std::move(subdir.description);
+    add_file_slot();
+    return true;
+}
+
+void stop_for_memory() {
     hit_any_key("Out of memory in routine mrvifl");
     stop_flag = true;
+}
+
+} // namespace
+
+heap_text filedirx(std::string_view path, unsigned attr, int mode) {
+    return attr == ATTR_LABEL ? read_label(path, mode) : read_directory(path, attr, mode, nullptr);
+}
+
+void mrvifl(const std::string& dir, int mode, bool dirs_only) {
+    std::vector<subdirectory> subdirs;
+    if (!halted() && !walk_files(dir, mode, dirs_only, subdirs))
+        stop_for_memory();
+    if (halted())
+        leave_out(dir);
+
+    // After a stop this only notes what is left out.
+    for (subdirectory& subdir : subdirs) {
+        const std::string sub = dir + subdir.name + '\\';
+        if (!halted() && !is_reachable(sub)) {
+            leave_out(sub);
+            remark("Too deep, skipped ", sub);
+            continue;
+        }
+        if (!halted() && mode != INDEX_LIST && !index_subdir(dir, subdir))
+            stop_for_memory();
+        mrvifl(sub, mode, dirs_only);
+    }
 }
 
 bool is_reachable(std::string_view dir) {

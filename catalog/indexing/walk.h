@@ -5,10 +5,13 @@
 #include "console/callbacks.h"
 #include "platform/search.h"
 
+#include <set>
+
 // Lines listed since the last "--More--".
 inline int dir_lines = 0;
-// The directories that searches could not read in full, without drive but with both backslashes.
-inline std::vector<std::string> unread_directories;
+// The directories that were left out wholly or in part, without drive but with both backslashes.
+// What lies below them is unknown.
+inline std::set<std::string, std::less<>> unread_directories;
 
 // Lists or indexes a directory (given with its trailing backslash) and everything below it.
 // Trouble ends the walk through stop_flag.

@@ -258,6 +258,28 @@ TEST_F(Indexing, ADiskNotReadInFullNeverReplacesItsEarlierCopy) {
     EXPECT_THAT(describe_entries(), testing::Contains("FIRST:\\DOS:COMMAND.COM"));
 }
 
+TEST_F(Indexing, ADiskNotReadInFullSaysSoAtItsEnd) {
+    EXPECT_THAT(index(), Not(HasSubstr("Not all")));
+
+    size_tables(100, 100, 10);
+    fs::path deep;
+    for (int level = 0; level < 20; ++level)
+        put('A', (deep /= "aaaaaaaa.aaa") / "X");
+    fault = [](file_op, const std::string& path) { return path.ends_with("DOS/") ? EACCES : 0; };
+    EXPECT_THAT(index("  x"), HasSubstr("Not all of the disk was read, 2 directories left out"));
+    EXPECT_EQ(disk(0), "FIRST       20 20 N");
+
+    // Stopped at "--More--": the directory it was in, and those it had not come to.
+    size_tables(100, 100, 10);
+    label('B', "EMPTY");
+    for (int i = 10; i < 40; ++i)
+        fs::create_directory(drive('B') / std::to_string(i));
+    insert_disk('A', drive('B'));
+    EXPECT_THAT(index(" {^C} "),
+                HasSubstr("Not all of the disk was read, at least 8 directories left out"));
+    EXPECT_EQ(disk(0), "EMPTY       0 23 N");
+}
+
 TEST_F(Indexing, ADeviceErrorDuringTheWalkLeavesASickDiskBesideTheOldCopy) {
     index();
     fault = [](file_op, const std::string& path) { return path.ends_with("DOS/") ? EIO : 0; };
@@ -281,7 +303,8 @@ TEST_F(Indexing, FullTablesAreRefusedBeforeAnythingIsBuilt) {
     add_file("LAST");
     EXPECT_THAT(index(" "), HasSubstr("Reached limit of 1 files"));
     size_tables(20, 1, 10);
-    EXPECT_THAT(index("  "), HasSubstr("Reached limit of 1 subdirectories"));
+    EXPECT_THAT(index("   "), AllOf(HasSubstr("Reached limit of 1 subdirectories"),
+                                    HasSubstr("at least 1 directory left out")));
     EXPECT_EQ(disk(0), "FIRST       1 0 N");
 
     size_tables(20, 1, 10);

@@ -2,6 +2,8 @@
 #include "catalog/readers/readers.h"
 #include "tests/catalog/fixture.h"
 
+#include <map>
+
 #include <sys/stat.h>
 
 namespace {
@@ -110,6 +112,22 @@ TEST_F(Walk, ReportsAndSkipsWhatItCannotReach) {
     EXPECT_THAT(describe_entries(), ElementsAre(EndsWith("\\G:FITS."), "D:\\Z:LAST."));
 }
 
+TEST_F(Walk, ReadsEachDirectoryAndEachDescriptionFileOnce) {
+    const std::string zip = read_file(fixtures / "zip/comments.zip");
+    for (const fs::path directory : {"", "first folder", "first folder/inner", "second folder"})
+        for (const char* name : {"descript.ion", "archive one.zip", "archive two.zip"})
+            put('A', directory / name, zip);
+    opt_descriptions = 1;
+    std::map<std::string, int> reads;
+    fault = [&](file_op op, const std::string& path) {
+        reads[path] += op == file_op::list || op == file_op::open;
+        return 0;
+    };
+    walk();
+    EXPECT_EQ(reads.size(), 16u);
+    EXPECT_THAT(reads, testing::Each(testing::Pair(testing::_, 1)));
+}
+
 TEST_F(Walk, StopsAtALimitOrAKeyAndKeepsWhatItRead) {
     put_tree();
     file_limit = 4;
@@ -126,7 +144,7 @@ TEST_F(Walk, StopsAtALimitOrAKeyAndKeepsWhatItRead) {
     EXPECT_EQ(nfiles, 1u);
 
     memory = 500000;
-    type_ahead("x{^C}");
+    type_ahead("xxx{^C}"); // one key is taken for each entry
     walk();
     EXPECT_EQ(nfiles, 1u);
     EXPECT_TRUE(stop_flag);
@@ -136,9 +154,9 @@ TEST_F(Walk, AShortageOfMemoryAtAnyPointStopsItCleanly) {
     put('A', "SUB/FILE");
     opt_auto_category = 1;
     auto_category = "new";
-    // Two results for each directory, the path and two categories.
-    for (failing_allocation = 0; failing_allocation < 7; ++failing_allocation) {
-        const bool in_mrvifl = failing_allocation == 2 || failing_allocation == 3;
+    // A result for each directory, the path and two categories.
+    for (failing_allocation = 0; failing_allocation < 5; ++failing_allocation) {
+        const bool in_mrvifl = failing_allocation == 1 || failing_allocation == 2;
         EXPECT_THAT(walk(in_mrvifl ? " " : "  "), HasSubstr("Out of memory in routine mrvifl"))
             << failing_allocation;
         EXPECT_TRUE(stop_flag);
@@ -211,7 +229,8 @@ TEST_F(Walk, DescriptionsReachSubdirectoriesAndArchivesButNotMembers) {
     put('A', "C.ZIP", read_file(fixtures / "zip/comments.zip"));
     put('A', "tools.old/X");
     put('A', "DESCRIPT.ION",
-        "TOOLS wrong\r\ntools.old Old tools\r\nC.ZIP Described\r\nREADME.TXT Not on the disk\r\n");
+        "TOOLS wrong\r\ntools.old Old tools\r\nC.ZIP Described\r\nREADME.TXT Not on the disk\r\n"
+        "TOOLS.OLD only its first line counts\r\n");
     opt_archive_comments = 1;
     walk();
     EXPECT_EQ(describe(4), "D:\\TOOLS.OLD:.ID");
