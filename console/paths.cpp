@@ -17,6 +17,14 @@ std::array<std::string_view, FIELDS> whole_fields(std::string_view path) {
             take(path.find_last_of(SEPARATORS) + 1), take(path.find('.')), path};
 }
 
+// What follows a leading dot is an extension only if it can be one: .morvalisrc is a host's name.
+std::array<std::string_view, FIELDS> host_fields(std::string_view path) {
+    auto fields = whole_fields(path);
+    if (fields[NAME].empty() && fields[EXTENSION].size() > 1 + file_ext::capacity)
+        std::swap(fields[NAME], fields[EXTENSION]);
+    return fields;
+}
+
 std::string cut_directory(std::string_view directory) {
     constexpr std::size_t COMPONENT = 12;
     constexpr std::size_t FIELD = decltype(path_parts::directory)::capacity;
@@ -55,12 +63,16 @@ std::string merge_path(std::string_view spec, std::string_view defaults) {
 
 std::optional<path_name> make_path(std::string_view given, std::string_view directory,
                                    std::string_view default_name) {
-    const auto first = whole_fields(given);
-    const auto second = whole_fields(directory);
-    const auto third = whole_fields(default_name);
+    const auto first = host_fields(given);
+    const auto second = host_fields(directory);
+    const auto third = host_fields(default_name);
     std::string path;
-    for (int field = 0; field < FIELDS; ++field)
-        path += either(first[field], either(second[field], third[field]));
+    for (int field = 0; field < FIELDS; ++field) {
+        const std::string_view chosen = either(first[field], either(second[field], third[field]));
+        path += chosen;
+        if (field == NAME && chosen.starts_with('.'))
+            break;
+    }
     if (path.size() > path_name::capacity)
         return {};
     return path_name(path);
@@ -73,7 +85,7 @@ std::string_view base_name(std::string_view path) {
 
 std::string with_extension(std::string_view path, std::string_view extension) {
     const std::string_view base = base_name(path);
-    if (const std::size_t dot = base.rfind('.'); dot != npos)
+    if (const std::size_t dot = base.rfind('.'); dot != npos && dot != 0)
         path.remove_suffix(base.size() - dot);
     return std::string(path).append(extension);
 }

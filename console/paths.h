@@ -25,7 +25,8 @@ void split_path(std::string_view path, path_parts& parts);
 std::string merge_path(std::string_view spec, std::string_view defaults);
 
 // Each field from the first of the three that has one. Nothing is cut, because a shortened name
-// is another file's name: a result that does not fit gives none.
+// is another file's name: a result that does not fit gives none. A name such as .morvalisrc is
+// complete, and gets no extension.
 std::optional<path_name> make_path(std::string_view given, std::string_view directory,
                                    std::string_view default_name);
 

@@ -11,6 +11,7 @@
 #include "catalog/storage/filenames.h"
 #include "console/messages.h"
 #include "console/session.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 #include <tuple>
@@ -85,8 +86,10 @@ bool allocate_tables(bool keep_catalog) {
 // False when the tables could not be allocated.
 bool apply_limits(int mode) {
     bound_limits();
-    // A catalogue about to be merged into must survive the other configuration's limits.
-    const bool keep_catalog = mode == LIMITS_LOAD_PAIR && db_merging;
+    // The catalogue must survive another configuration's limits unless a file is about to replace
+    // it.
+    const bool keep_catalog = mode == LIMITS_LOAD_PAIR && (db_merging || !db_name_given ||
+                                                           !dos_open(db_name, stream_mode::binary));
     if (keep_catalog &&
         (cfg_max_files < nfiles || cfg_max_subdirs < nsubdirs || cfg_max_disks < ndisks))
         keep_limits_in_force();
@@ -148,12 +151,12 @@ int set_limits(int mode) {
     }
     if ((fresh_start || mode == LIMITS_LOAD_PAIR) && getconf(CONFIG_CURRENT_NAME) != 0)
         db_name_given = false;
+    if (mode == LIMITS_LOAD_PAIR)
+        db_name_given = name_db_after_cnf();
 
     const bool allocated = mode == LIMITS_NOTHING || apply_limits(mode);
     if (allocated && mode == LIMITS_CHECK_AND_SHOW)
         show_stats();
-    if (allocated && mode == LIMITS_LOAD_PAIR)
-        db_name_given = name_db_after_cnf();
     if (allocated && (mode == LIMITS_START_UP || mode == LIMITS_LOAD_PAIR))
         getmrv(LOAD_DATABASE);
     db_name_given = false;

@@ -66,6 +66,8 @@ TEST_F(StartUp, FileNamesComeFromTheDirectoryTheEnvironmentAndTheCommandLine) {
         {"", "", {"-x", "\\catalogue2.db"}, "", "C:\\WORK\\-x.CNF", "C:\\catalogue2.db"},
         {"B:\\SET", ".DB", {"*", "*any"}, "", "B:\\SET.CNF", "C:\\WORK\\MORVALIS.DB"},
         {"B:\\SET", "A:\\D\\", {".OLD", "X"}, "", "B:\\SET.OLD", "A:\\D\\X.DIR"},
+        {"", "", {".morvalisrc", "="}, "", "C:\\WORK\\.morvalisrc", "C:\\WORK\\.morvalisrc.DIR"},
+        {"/.my.cnf", ".disks", {"B:", "X.DB"}, "", "B:/.my.cnf", "C:\\WORK\\X.DB"},
         {"", "", {"*", long_name}, "", "C:\\WORK\\MORVALIS.CNF", long_name + ".DIR"},
         {"", too_long, {}, " ", "C:\\WORK\\MORVALIS.CNF", "C:\\WORK\\MORVALIS.DIR"},
     };
@@ -267,10 +269,16 @@ TEST_F(Limits, AFailedAllocationLeavesTheOldTables) {
 }
 
 TEST_F(Limits, ALoadThatIsNotMadeLeavesTheCatalogueUnsaved) {
-    save_other_configuration(3000);
-    EXPECT_THAT(run([] { getmrv(LOAD_CONFIG_AND_DATABASE); }, "ny\rn "),
-                HasSubstr("File OTHER.DIR not found"));
-    expect_catalog_kept();
+    add_file("B.TXT");
+    add_file("C.TXT");
+    const lines before = describe_entries();
+    for (const word files : {3000, 50, 2}) { // the same limit, another, and one that is too small
+        save_other_configuration(files);
+        EXPECT_THAT(run([] { getmrv(LOAD_CONFIG_AND_DATABASE); }, "ny\rn "),
+                    HasSubstr("File OTHER.DIR not found"));
+        EXPECT_EQ(describe_entries(), before) << files;
+        EXPECT_TRUE(db_dirty);
+    }
 }
 
 TEST_F(Limits, AnotherConfigurationsLimitsDoNotEraseACatalogueBeingMergedInto) {
