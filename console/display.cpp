@@ -62,10 +62,11 @@ void set_display(int method) {
         screen_height = DEFAULT_SCREEN.rows;
     if (screen_width < SMALLEST_SCREEN.cols || screen_width > LARGEST_SCREEN.cols)
         screen_width = DEFAULT_SCREEN.cols;
-    // Most terminals open one row short of a PC screen; pages have to be made to fit.
-    scr_rows =
-        static_cast<word>(std::clamp<int>(terminal_rows(), SMALLEST_SCREEN.rows, screen_height));
-    scr_cols = screen_width;
+    // Most terminals open one row short of a PC screen, and a configuration may come from a wider
+    // one; pages and menus have to be made to fit.
+    const screen_size window = terminal_size();
+    scr_rows = static_cast<word>(std::clamp<int>(window.rows, SMALLEST_SCREEN.rows, screen_height));
+    scr_cols = static_cast<word>(std::clamp<int>(window.cols, SMALLEST_SCREEN.cols, screen_width));
     centre_col = scr_cols / 2;
     if (video_size() != screen_size{scr_rows, scr_cols}) {
         video_resize({scr_rows, scr_cols});

@@ -3,6 +3,8 @@
 #include "platform/deverror.h"
 #include "platform/resolve.h"
 
+#include <array>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,6 +44,57 @@ void sync_directory(const std::string& path) {
         fsync(fd);
         close(fd);
     }
+}
+
+bool sync_and_close(dos_stream& stream) {
+    const bool synced = stream.sync();
+    return stream.close() && synced;
+}
+
+// With the owner and permissions of `model`, if there is one: a private file must not be readable
+// by others even while it is being written.
+dos_stream open_temporary(temporary_file& file, const std::string& directory,
+                          const struct stat* model) {
+    const mode_t permissions = model ? (model->st_mode & 0777) | S_IWUSR : 0666;
+    const int fd = file.create(directory, file_op::create, [&](const char* path) {
+        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    });
+    if (fd >= 0 && model) {
+        // Both are refused by filesystems without owners, and the first for ordinary users.
+        [[maybe_unused]] const int owned = fchown(fd, model->st_uid, model->st_gid);
+        fchmod(fd, permissions);
+    }
+    return {fd, file.path(), stream_mode::binary};
+}
+
+bool link_file(const std::string& from, temporary_file& to, const std::string& directory) {
+    return to.create(directory, file_op::link,
+                     [&](const char* path) { return link(from.c_str(), path); }) == 0;
+}
+
+// For filesystems without hard links.
+bool copy_file(const std::string& from, temporary_file& to, const std::string& directory) {
+    dos_stream source(open_regular(file_op::open, from, O_RDONLY), from, stream_mode::binary);
+    struct stat info {};
+    if (!source || lstat(from.c_str(), &info) != 0)
+        return false;
+    dos_stream copy = open_temporary(to, directory, &info);
+    std::array<char, 8192> block;
+    while (const std::size_t count = source.read(block.data(), block.size()))
+        if (!copy.write({block.data(), count}))
+            return false;
+    if (source.failed() || !sync_and_close(copy))
+        return false;
+    const timespec times[] = {info.st_atim, info.st_mtim};
+    utimensat(AT_FDCWD, to.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    return true;
+}
+
+bool rename_temporary(temporary_file& file, const std::string& to) {
+    if (!rename_file(file.path(), to))
+        return false;
+    file.release();
+    return true;
 }
 
 } // namespace
@@ -99,12 +152,6 @@ bool dos_rename(std::string_view from, std::string_view to) {
            target->kind == entry_kind::missing && rename_file(source->path(), target->path());
 }
 
-file_replacement::~file_replacement() {
-    stream_.close();
-    if (!temporary_.empty())
-        remove_file(temporary_);
-}
-
 bool file_replacement::begin(std::string_view path, std::string_view backup_path) {
     const auto target = resolve_entry(path);
     if (!target)
@@ -124,58 +171,31 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
         backup_exists_ = backup->kind != entry_kind::missing;
     }
 
-    // A private file must not be readable by others even while it is being written.
-    const mode_t permissions = exists ? (previous.st_mode & 0777) | S_IWUSR : 0666;
-    std::string name;
-    int fd = -1;
-    int attempt = 0;
-    do {
-        name = directory_ + ".morvalis-" + std::to_string(getpid()) + '-' +
-               std::to_string(attempt++) + ".tmp";
-        fd = host_call(file_op::create, name, [&] {
-            return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
-        });
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0)
-        return false;
-    if (exists) {
-        // Both are refused by filesystems without owners, and the first for ordinary users.
-        [[maybe_unused]] const int owned = fchown(fd, previous.st_uid, previous.st_gid);
-        fchmod(fd, permissions);
-    }
-    temporary_ = name;
-    stream_ = dos_stream(fd, name, stream_mode::binary);
-    return true;
+    stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
+    return static_cast<bool>(stream_);
 }
 
 bool file_replacement::finish() {
-    const bool synced = stream_.sync();
-    return stream_.close() && synced;
+    return sync_and_close(stream_);
 }
 
 file_replacement::result file_replacement::commit() {
-    // The old backup is only set aside at first, so that every step can be undone.
-    const std::string set_aside = temporary_ + ".old";
-    if (erases_backup() && !(is_writable_file(backup_) && rename_file(backup_, set_aside)))
+    if (erases_backup() && !is_writable_file(backup_))
         return result::backup_not_erased;
+    // The previous file gets a second name first, so that its own never stands empty.
+    temporary_file previous;
+    if (makes_backup() && !link_file(target_, previous, directory_) &&
+        !copy_file(target_, previous, directory_))
+        return result::backup_not_made;
 
-    result outcome = result::done;
-    if (makes_backup() && !rename_file(target_, backup_)) {
-        outcome = result::backup_not_made;
-    } else if (!rename_file(temporary_, target_)) {
-        outcome = result::not_replaced;
-        if (makes_backup() && !rename_file(backup_, target_))
-            return outcome; // the previous file is stuck under the backup name: leave it there
+    const signals_held held;
+    if (!rename_temporary(temporary_, target_))
+        return result::not_replaced;
+    if (makes_backup() && !rename_temporary(previous, backup_)) {
+        if (!rename_temporary(previous, target_))
+            previous.release(); // the only copy: better under a strange name than gone
+        return erases_backup() ? result::backup_not_erased : result::backup_not_made;
     }
-
-    if (outcome != result::done) {
-        if (erases_backup())
-            rename_file(set_aside, backup_);
-        return outcome;
-    }
-    temporary_.clear();
     sync_directory(directory_);
-    if (erases_backup())
-        remove_file(set_aside);
-    return outcome;
+    return result::done;
 }

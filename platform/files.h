@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/stream.h"
+#include "platform/tempfile.h"
 
 // For reading, shared with every other program.
 dos_stream dos_open(std::string_view path, stream_mode mode);
@@ -20,15 +21,11 @@ bool dos_delete(std::string_view path);
 bool dos_rename(std::string_view from, std::string_view to);
 
 // Writes a file beside the one it replaces and swaps the two only when it is complete. Until
-// commit has succeeded, the previous file and its backup stay as they were.
+// commit has succeeded, the previous file and its backup stay as they were, and at every instant a
+// whole file stands under each of the two names.
 class file_replacement {
 public:
     enum class result { done, backup_not_erased, backup_not_made, not_replaced };
-
-    file_replacement() = default;
-    file_replacement(const file_replacement&) = delete;
-    file_replacement& operator=(const file_replacement&) = delete;
-    ~file_replacement();
 
     // With a backup path, the previous file will be kept under that name.
     bool begin(std::string_view path, std::string_view backup_path = {});
@@ -41,11 +38,11 @@ public:
     bool erases_backup() const { return makes_backup() && backup_exists_; }
 
 private:
+    temporary_file temporary_;
     dos_stream stream_;
-    // Host paths, fixed by begin: a rename can shift the aliases of a directory.
+    // Host paths, fixed by begin.
     std::string directory_;
     std::string target_;
     std::string backup_;
-    std::string temporary_;
     bool backup_exists_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include "platform/render.h"
+#include "platform/tempfile.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -48,6 +49,11 @@ void give_back() {
     claimed = false;
 }
 
+void clean_up() {
+    remove_temporary_files();
+    give_back();
+}
+
 // Leaves alone a signal that is ignored or already has a handler.
 void catch_signal(int number, void (*handler)(int), int flags) {
     struct sigaction action {};
@@ -62,9 +68,9 @@ void guard_exits() {
     static bool guarded = false;
     if (std::exchange(guarded, true))
         return;
-    std::atexit(give_back);
+    std::atexit(clean_up);
     const auto fatal = [](int number) {
-        give_back();
+        clean_up();
         std::raise(number);
     };
     for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE,
@@ -139,8 +145,8 @@ void terminal_print(int fd, std::string_view text) {
     host.write_output(fd, text);
 }
 
-int terminal_rows() {
-    return output_is_terminal() ? host.terminal_size().rows : LARGEST_SCREEN.rows;
+screen_size terminal_size() {
+    return output_is_terminal() ? host.terminal_size() : LARGEST_SCREEN;
 }
 
 void terminal_bell() {

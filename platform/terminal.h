@@ -2,7 +2,7 @@
 // back by terminal_release, at exit, and on every signal that ends the program.
 #pragma once
 
-#include <string_view>
+#include "platform/host.h"
 
 // Shows the emulated screen as it is now.
 void terminal_flush();
@@ -13,8 +13,8 @@ void terminal_release();
 // Writes past the emulated screen, to a terminal that has been released.
 void terminal_print(int fd, std::string_view text);
 
-// As many as any screen has when the output is not a terminal.
-int terminal_rows();
+// As large as any screen when the output is not a terminal.
+screen_size terminal_size();
 
 void terminal_bell();
 // Passes a byte of DOS console output on to standard output when that is not a terminal.

@@ -6,6 +6,7 @@
 #include "catalog/pending.h"
 #include "catalog/query/sort.h"
 #include "catalog/storage/dbrecords.h"
+#include "catalog/storage/failedloads.h"
 #include "catalog/storage/filenames.h"
 #include "catalog/storage/sizelimits.h"
 #include "console/critical.h"
@@ -224,6 +225,7 @@ struct db_loader {
         nsubdirs = subdir_total;
         nfiles = file_total;
         db_dirty = db_merging;
+        set_load_failed(db_name, false);
         if (file.close())
             put_prompt("\n\nDatabase load completed");
         else
@@ -261,6 +263,7 @@ void load_database() {
         if (esc_flag)
             return;
     }
+    set_load_failed(db_name, true); // until all of it has been read
     if (Readychk(db_name))
         return;
     dos_stream file = dos_open(db_name, stream_mode::binary);

@@ -4,6 +4,7 @@
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
 #include "catalog/storage/dbrecords.h"
+#include "catalog/storage/failedloads.h"
 #include "catalog/storage/filenames.h"
 #include "console/critical.h"
 #include "console/editor.h"
@@ -92,6 +93,18 @@ const char* save_as(const std::string& bak_name) {
     return nullptr;
 }
 
+bool ask_overwrite(std::string_view name) {
+    prompt_strings({name, " already exists, OK to overwrite it (Y/N)? "});
+    return yes_no(NO_DEFAULT);
+}
+
+// A .BAK file is not enough for a file that could not be loaded: the next save would erase that.
+bool may_replace(const std::string& bak_name) {
+    if ((bak_name.empty() || load_failed(db_name)) && !ask_overwrite(db_name))
+        return false;
+    return !load_failed(bak_name) || ask_overwrite(bak_name);
+}
+
 } // namespace
 
 void putdb() {
@@ -115,18 +128,18 @@ void putdb() {
             hit_any_key("You don't really want to use .BAK as the file extension do you?");
             return;
         }
-    } else if (dos_exists(db_name)) {
-        prompt_strings({db_name, " already exists, OK to overwrite it (Y/N)? "});
-        if (!yes_no(NO_DEFAULT)) {
-            hit_any_key("Database not saved", MSG_QUIET);
-            return;
-        }
+    }
+    if (dos_exists(db_name) && !may_replace(bak_name)) {
+        hit_any_key("Database not saved", MSG_QUIET);
+        return;
     }
 
     if (const char* failure = save_as(bak_name)) {
         hit_any_key(failure);
         return;
     }
+    set_load_failed(db_name, false);
+    set_load_failed(bak_name, false);
     if (edition.has_extended_layout && chosen_layout() == db_layout::standard)
         put_prompt("\nSaved database is compatible with non-extended Morvalis\n");
     put_prompt("\nReady\n");

@@ -83,13 +83,15 @@ bool allocate_tables(bool keep_catalog) {
     return true;
 }
 
+bool named_database_opens() {
+    return db_name_given && dos_open(db_name, stream_mode::binary);
+}
+
 // False when the tables could not be allocated.
 bool apply_limits(int mode) {
     bound_limits();
-    // The catalogue must survive another configuration's limits unless a file is about to replace
-    // it.
-    const bool keep_catalog = mode == LIMITS_LOAD_PAIR && (db_merging || !db_name_given ||
-                                                           !dos_open(db_name, stream_mode::binary));
+    // The catalogue survives another configuration's limits unless a file is there to replace it.
+    const bool keep_catalog = mode == LIMITS_LOAD_PAIR && (db_merging || !named_database_opens());
     if (keep_catalog &&
         (cfg_max_files < nfiles || cfg_max_subdirs < nsubdirs || cfg_max_disks < ndisks))
         keep_limits_in_force();

@@ -159,10 +159,13 @@ TEST_F(ConsoleTest, AnImpossibleScreenSizeFallsBack) {
     EXPECT_EQ(video_size(), DEFAULT_SCREEN);
     EXPECT_EQ(centre_col, 40);
 
-    window = {24, 80};
+    window = {24, 100};
+    screen_width = 132;
     set_display(SCR_VGA);
-    EXPECT_EQ(scr_rows, 24);
-    EXPECT_EQ(screen_height, 25); // what the configuration file keeps
+    EXPECT_EQ(video_size(), window);
+    EXPECT_EQ(centre_col, 50);
+    // What the configuration file keeps.
+    EXPECT_EQ((screen_size{screen_height, screen_width}), (screen_size{25, 132}));
 }
 
 } // namespace

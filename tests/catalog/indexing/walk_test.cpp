@@ -144,9 +144,11 @@ TEST_F(Walk, StopsAtALimitOrAKeyAndKeepsWhatItRead) {
     EXPECT_EQ(nfiles, 1u);
 
     memory = 500000;
-    type_ahead("xxx{^C}"); // one key is taken for each entry
+    subdir_limit = 100;
+    type_ahead("xxx{^C}"); // one key is taken for each entry of a directory
     walk();
-    EXPECT_EQ(nfiles, 1u);
+    EXPECT_THAT(describe_entries(),
+                ElementsAre("D:Root:ZEBRA.TXT", "D:\\EMPTY:.ID", "D:\\GAMES:.ID"));
     EXPECT_TRUE(stop_flag);
 }
 

@@ -3,6 +3,10 @@
 #include "console/text.h"
 #include "tests/catalog/fixture.h"
 
+#include <csignal>
+
+using testing::AnyOf;
+
 namespace {
 
 constexpr unsigned MEMBER = 0x8000;
@@ -183,10 +187,8 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         {file_op::write, EIO, 2, "Error writing file"},
         {file_op::sync, EIO, 0, "Error closing file"},
         {file_op::close, EDQUOT, 0, "Error closing file"},
-        {file_op::rename, EACCES, 0, "Unable to erase old .BAK file, new file not saved"},
-        {file_op::rename, EACCES, 1,
-         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
-        {file_op::rename, ENOSPC, 2, "Error writing file"},
+        {file_op::rename, ENOSPC, 0, "Error writing file"},
+        {file_op::rename, EACCES, 1, "Unable to erase old .BAK file, new file not saved"},
     };
     build_sample();
     for (int i = 0; i < 150; ++i) // three buffers' worth
@@ -202,6 +204,90 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
         EXPECT_TRUE(db_dirty);
     }
+}
+
+TEST_F(Database, WithoutHardLinksTheBakIsACopy) {
+    build_sample();
+    const std::string previous(20000, 'p');
+    put('C', "MORVALIS.DIR", previous);
+    const auto written = fs::last_write_time("MORVALIS.DIR");
+    int writes_left = 2; // the new file, and a part of the copy
+    fault = [&](file_op op, const std::string&) {
+        return op == file_op::link                          ? EPERM
+               : op == file_op::write && writes_left-- == 0 ? ENOSPC
+                                                            : 0;
+    };
+    EXPECT_THAT(save("\r "),
+                HasSubstr("Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"));
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.DIR"));
+
+    EXPECT_THAT(save(), HasSubstr("Ready"));
+    EXPECT_EQ(read_file("MORVALIS.BAK"), previous);
+    EXPECT_EQ(fs::last_write_time("MORVALIS.BAK"), written);
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+}
+
+TEST_F(Database, ASignalAtAnyStepOfASaveLeavesAWholeDatabase) {
+    build_sample();
+    for (const int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+        for (int step = 0; step < 7; ++step) {
+            SCOPED_TRACE(std::to_string(signal) + " at step " + std::to_string(step));
+            write_file("MORVALIS.DIR", "previous");
+            write_file("MORVALIS.BAK", "older");
+            int steps_left = step;
+            fault = [&](file_op op, const std::string&) {
+                if (op >= file_op::create && steps_left-- == 0)
+                    std::raise(signal);
+                return 0;
+            };
+            EXPECT_EXIT(save(), testing::KilledBySignal(signal), "");
+            const std::pair files(read_file("MORVALIS.DIR"), read_file("MORVALIS.BAK"));
+            if (signal == SIGKILL) {
+                EXPECT_THAT(files, testing::Pair(AnyOf("previous", joined(sample_records)),
+                                                 AnyOf("older", "previous")));
+                continue;
+            }
+            EXPECT_THAT(files, AnyOf(std::pair("previous"s, "older"s),
+                                     std::pair(joined(sample_records), "previous"s)));
+            EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+        }
+    }
+}
+
+TEST_F(Database, AFileThatCouldNotBeLoadedIsNotReplacedUnasked) {
+    const std::string whole = joined(sample_records);
+    const struct {
+        std::string name;
+        std::string bytes;
+        count_t file_limit;
+    } cases[] = {
+        {"morvalis.dir", whole, 2},
+        {"morvalis.dir", whole.substr(0, 100), 20},
+        {"morvalis.dir", "MORVBULK\n" + whole.substr(9), 20},
+        {"morvalis.BAK", "damaged", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        size_tables(c.file_limit, 10, 10);
+        write_file("morvalis.dir", "other");
+        write_file(c.name, c.bytes);
+        db_name = {c.name};
+        run([] { getmrv(LOAD_DATABASE); }, "\r ");
+        add_disk("SMALL");
+        db_name = "C:\\MORVALIS.DIR";
+        EXPECT_THAT(save("\rn "), AllOf(HasSubstr(" already exists, OK to overwrite it (Y/N)?"),
+                                        HasSubstr("Database not saved")));
+        EXPECT_EQ(read_file(c.name), c.bytes);
+        EXPECT_THAT(save("\ry"), HasSubstr("Ready"));
+        EXPECT_THAT(save(), HasSubstr("Ready")); // the file is our own now
+    }
+
+    // Once it has been loaded after all, there is nothing to ask.
+    size_tables(2, 10, 10);
+    load(whole, "\r ");
+    size_tables(20, 10, 10);
+    load(whole);
+    EXPECT_THAT(save(), HasSubstr("Ready"));
 }
 
 TEST_F(Database, AMergeAppendsWithOffsets) {
