@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-calendar_time local_time(std::time_t moment) {
+namespace {
+
+calendar_time broken_down(std::time_t moment, std::tm* (*convert)(const std::time_t*, std::tm*)) {
     std::tm parts{};
-    if (!localtime_r(&moment, &parts))
+    if (!convert(&moment, &parts))
         return {.year = moment < 0 ? 0 : 9999};
     return {std::min(parts.tm_year, 9999) + 1900,
             parts.tm_mon + 1,
@@ -12,6 +14,16 @@ calendar_time local_time(std::time_t moment) {
             parts.tm_hour,
             parts.tm_min,
             std::min(parts.tm_sec, 59)};
+}
+
+} // namespace
+
+calendar_time local_time(std::time_t moment) {
+    return broken_down(moment, localtime_r);
+}
+
+calendar_time utc_time(std::time_t moment) {
+    return broken_down(moment, gmtime_r);
 }
 
 calendar_time dos_now() {

@@ -22,6 +22,7 @@ constexpr int FIRST_DOS_YEAR = 1980;
 constexpr int LAST_DOS_YEAR = 2107;
 
 calendar_time local_time(std::time_t moment);
+calendar_time utc_time(std::time_t moment);
 calendar_time dos_now();
 void dos_sleep(int ms);
 

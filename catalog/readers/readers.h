@@ -31,6 +31,8 @@ enum reader_group { GROUP_ARCHIVES, GROUP_GRAPHICS, GROUP_SELF_EXTRACTING };
 // Switches a whole reader_group on if its first reader is off, else off.
 void toggle_group(int group);
 
+// What the row "A??" stands for: ARJ and the numbered volumes A00 to A99.
+bool is_arj_extension(const file_ext& ext);
 // Whether a reader exists for this extension, be it enabled or not.
 bool is_reader_extension(const file_ext& ext);
 // Offers a file to the first enabled row that matches, and an .EXE to the self-extracting rows.
@@ -38,20 +40,18 @@ void read_contents(std::string_view spec, std::string_view name, const file_ext&
 
 // The directory of a reader's `spec`, with its trailing backslash.
 std::string_view spec_directory(std::string_view spec);
-// True when the user does not want this file looked into.
-bool ask_extract(std::string_view name);
-// Says so when the file cannot be opened.
-dos_stream open_infile(std::string_view spec, std::string_view name);
 dos_stream open_shared(std::string_view path, stream_mode mode);
-// Prints the file's path followed by the reader's complaint.
-reader_result report_corrupted(std::string_view spec, std::string_view name,
-                               std::string_view complaint);
 
-// Builds a member of the given archive in the build slot, for add_file_slot to count. Null, after
-// the limit message, when there is no slot.
-filerec* build_member(count_t archive, std::string_view name, dos_stamp stamp, std::uint32_t size);
-// Tidies the first `len` characters of the text in place and makes them the entry's comment,
-// unless nothing is left. 1 when memory is short, else 0.
-int store_comment(char* text, filerec& entry, std::size_t len);
-
+reader_result arcadd(std::string_view spec, std::string_view name, int enabled);
+reader_result arjadd(std::string_view spec, std::string_view name, int enabled);
+reader_result hypadd(std::string_view spec, std::string_view name, int enabled);
+reader_result lbradd(std::string_view spec, std::string_view name, int enabled);
+reader_result lzhadd(std::string_view spec, std::string_view name, int enabled);
 reader_result zipadd(std::string_view spec, std::string_view name, int enabled);
+reader_result zooadd(std::string_view spec, std::string_view name, int enabled);
+
+reader_result bmpadd(std::string_view spec, std::string_view name, int enabled);
+reader_result gifadd(std::string_view spec, std::string_view name, int enabled);
+reader_result jpgadd(std::string_view spec, std::string_view name, int enabled);
+reader_result pcxadd(std::string_view spec, std::string_view name, int enabled);
+reader_result tifadd(std::string_view spec, std::string_view name, int enabled);

@@ -1,17 +1,15 @@
 // ZIP archives. Only the central directory is read; it is found from the record that ends it.
-#include "catalog/readers/readers.h"
+#include "catalog/readers/frame.h"
 
-#include "catalog/model/settings.h"
 #include "console/keyboard.h"
-#include "console/lineio.h"
 #include "console/messages.h"
-#include "console/workbuf.h"
+#include "platform/codepage.h"
 #include "platform/drives.h"
 
 namespace {
 
 constexpr std::string_view END_SIGNATURE = "PK\5\6";
-constexpr std::size_t END_RECORD_SIZE = 22;
+constexpr std::int64_t END_RECORD_SIZE = 22;
 enum end_field {
     END_THIS_DISK = 4,
     END_FIRST_DISK = 6,
@@ -20,9 +18,28 @@ enum end_field {
     END_COMMENT_LENGTH = 20
 };
 
+// ZIP64 puts a wider end record, and a locator that points at it, in front of the usual one.
+constexpr std::string_view LOCATOR_SIGNATURE = "PK\6\7";
+constexpr std::int64_t LOCATOR_SIZE = 20;
+enum locator_field { LOCATOR_OFFSET = 8 };
+
+constexpr std::string_view END64_SIGNATURE = "PK\6\6";
+constexpr std::int64_t END64_RECORD_SIZE = 56;
+enum end64_field {
+    END64_THIS_DISK = 16,
+    END64_FIRST_DISK = 20,
+    END64_SIZE = 40,
+    END64_OFFSET = 48
+};
+
+// A signed archive has this record after its last member.
+constexpr std::string_view SIGNED_SIGNATURE = "PK\5\5";
+
 constexpr std::string_view MEMBER_SIGNATURE = "PK\1\2";
 constexpr std::size_t HEADER_SIZE = 46;
 enum header_field {
+    HEADER_HOST = 5,
+    HEADER_FLAGS = 8,
     HEADER_TIME = 12,
     HEADER_DATE = 14,
     HEADER_FILE_SIZE = 24,
@@ -30,167 +47,174 @@ enum header_field {
     HEADER_EXTRA_LENGTH = 30,
     HEADER_COMMENT_LENGTH = 32,
 };
+constexpr word FLAG_UTF8 = 0x800;
+constexpr int HOST_UNIX = 3;
 constexpr std::size_t LONGEST_NAME = 512;
 
-constexpr int SEARCH_BLOCKS = 8;
-constexpr std::int64_t BLOCK_SIZE = 512;
+enum extra_field { EXTRA_TYPE = 0, EXTRA_LENGTH = 2, EXTRA_DATA = 4 };
+constexpr word EXTRA_ZIP64 = 1;
+
+struct directory_place {
+    std::int64_t end; // of the directory: where the first of the end records is
+    std::int64_t size;
+    std::int64_t offset; // on its first disk
+    bool on_this_disk;
+};
+
+// Cut so that no sum of two overflows; no file is that long anyway.
+std::int64_t as_position(std::uint64_t value) {
+    return static_cast<std::int64_t>(std::min<std::uint64_t>(value, INT64_MAX / 4));
+}
+
+// Best is a record whose comment ends with the file, since a comment may hold the signature too.
+// Failing that, something was appended to the archive and the last record counts. -1 for none.
+std::int64_t find_end_record(reading& in) {
+    const std::int64_t length = in.file.length();
+    std::int64_t last = -1;
+    for (const std::int64_t reach : {END_RECORD_SIZE, END_RECORD_SIZE + UINT16_MAX}) {
+        const std::int64_t start = std::max<std::int64_t>(length - reach, 0);
+        const byte_fields tail = in.read_at(start, reach);
+        for (std::int64_t at = std::ssize(tail) - END_RECORD_SIZE; at >= 0; --at) {
+            if (!tail.holds(at, END_SIGNATURE))
+                continue;
+            if (at + END_RECORD_SIZE + tail.le16(at + END_COMMENT_LENGTH) == std::ssize(tail))
+                return start + at;
+            last = std::max(last, start + at);
+        }
+    }
+    return last;
+}
+
+directory_place place_of_directory(reading& in, std::int64_t end, const byte_fields& record) {
+    const byte_fields locator = in.read_at(end - LOCATOR_SIZE, LOCATOR_SIZE);
+    if (locator.holds(0, LOCATOR_SIGNATURE)) {
+        for (const std::int64_t at :
+             {end - LOCATOR_SIZE - END64_RECORD_SIZE, as_position(locator.le64(LOCATOR_OFFSET))}) {
+            const byte_fields wide = in.read_at(at, END64_RECORD_SIZE);
+            if (wide.holds(0, END64_SIGNATURE))
+                return {at, as_position(wide.le64(END64_SIZE)),
+                        as_position(wide.le64(END64_OFFSET)),
+                        wide.le32(END64_THIS_DISK) == wide.le32(END64_FIRST_DISK)};
+        }
+    }
+    return {end, record.le32(END_SIZE), record.le32(END_OFFSET),
+            record.le16(END_THIS_DISK) == record.le16(END_FIRST_DISK)};
+}
+
+std::uint64_t member_size(const byte_fields& header, const byte_fields& extra) {
+    const std::uint32_t size = header.le32(HEADER_FILE_SIZE);
+    for (std::size_t at = 0; size == UINT32_MAX && at < extra.size();
+         at += EXTRA_DATA + extra.le16(at + EXTRA_LENGTH))
+        if (extra.le16(at + EXTRA_TYPE) == EXTRA_ZIP64 &&
+            extra.le16(at + EXTRA_LENGTH) >= sizeof(std::uint64_t))
+            return extra.le64(at + EXTRA_DATA);
+    return size;
+}
+
+// On Unix, zip stores the host's UTF-8 without the flag when it finds no such locale installed.
+std::string spelling(const byte_fields& header, const byte_fields& field) {
+    const bool utf8 =
+        (header.le16(HEADER_FLAGS) & FLAG_UTF8) || header.u8(HEADER_HOST) == HOST_UNIX;
+    return utf8 ? dos_spelling(field.text(0)) : std::string(field.text(0));
+}
 
 struct zip_reader {
-    std::string_view spec;
-    std::string_view name;
-    int enabled;
-    dos_stream file;
-    const count_t archive = nfiles - 1;
+    reading& in;
     // The directory began on the previous disk, and that is the one in the drive.
     bool spanning = false;
 
     // Asks for another disk and opens the file of the same name on it.
     reader_result change_disk(const char* which, const char* otherwise) {
-        file.close();
+        in.file.close();
         for (const std::string_view text : std::initializer_list<std::string_view>{
-                 "\vZIP file directory for ", name, " spans disks, insert ", which, " disk\n",
+                 "\vZIP file directory for ", in.name, " spans disks, insert ", which, " disk\n",
                  "Hit space when ready, any other to ", otherwise, ": "})
             put_prompt(text);
         if (get_answer() != ' ')
             return READER_SKIPPED;
         dos_disk_reset();
-        file = open_infile(spec, name);
-        return file ? READER_DONE : READER_CANNOT_OPEN;
+        in.file = open_infile(in.spec, in.name);
+        return in.file ? READER_DONE : READER_CANNOT_OPEN;
     }
 
-    // Returns the number of bytes read, going on to the next disk where the directory does.
-    std::size_t zip_read(char* buffer, std::size_t size) {
-        const std::size_t count = file.read(buffer, size);
-        if (count == size || !std::exchange(spanning, false))
-            return count;
+    // Goes on to the next disk where the directory does.
+    byte_fields zip_read(std::size_t size) {
+        byte_fields first = in.read(size);
+        if (first.whole() || !std::exchange(spanning, false))
+            return first;
         if (change_disk("next", "stop indexing") == READER_DONE)
-            return count + file.read(buffer + count, size - count);
+            return {std::string(first.bytes()).append(in.read(size - first.size()).bytes()), size};
         stop_flag = true;
-        return 0;
+        return {"", size};
     }
 
-    bool skip(std::size_t size) {
-        // A seek would not notice the end of this disk's piece.
-        while (spanning && size > 0) {
-            const std::size_t piece = std::min(size, work_buf.size());
-            if (zip_read(work_buf.data(), piece) != piece)
-                return false;
-            size -= piece;
-        }
-        return fseek_fast(file, static_cast<std::int64_t>(size), SEEK_CUR) == 0;
-    }
-
-    // Leaves the whole record at `record`, in work_buf; returns its offset in the file, or -1.
-    std::int64_t find_end_record(const char*& record) {
-        std::int64_t start = file.length() - BLOCK_SIZE;
-        for (int blocks = 0; blocks < SEARCH_BLOCKS; ++blocks) {
-            start = std::max<std::int64_t>(start, 0);
-            if (!file.seek(start, SEEK_SET))
-                break;
-            const std::string_view block(work_buf.data(), file.read(work_buf.data(), BLOCK_SIZE));
-            const std::size_t at = block.rfind(END_SIGNATURE);
-            if (at == block.npos) {
-                // The blocks overlap, so that no signature is cut in two.
-                start -= BLOCK_SIZE - std::ssize(END_SIGNATURE);
-                continue;
-            }
-            start += static_cast<std::int64_t>(at);
-            record = &block[at];
-            if (at + END_RECORD_SIZE <= block.size())
-                return start;
-        }
-        return -1;
-    }
-
-    reader_result go_to_directory() {
-        const char* record = nullptr;
-        const std::int64_t end = find_end_record(record);
-        if (end < 0)
-            return file_table[archive].ext.view().starts_with('Z') ? READER_CORRUPTED
-                                                                   : READER_OTHER_FORMAT;
-
+    reader_result go_to(const directory_place& place) {
         // The stored offset is wrong when a program has been put in front of the archive.
-        std::int64_t start = end - le32(record + END_SIZE);
-        if (le16(record + END_THIS_DISK) != le16(record + END_FIRST_DISK)) {
-            start = le32(record + END_OFFSET);
+        std::int64_t start = place.end - place.size;
+        if (!place.on_this_disk) {
             if (const reader_result changed = change_disk("previous", "skip this ZIP file");
                 changed != READER_DONE)
                 return changed;
             spanning = true;
+            start = place.offset;
+        } else if (in.read_at(place.offset + place.size, 4).holds(0, SIGNED_SIGNATURE)) {
+            start = place.offset; // the size leaves that record out
         }
-        return file.seek(start, SEEK_SET) ? READER_DONE : READER_CORRUPTED;
+        return in.file.seek(start, SEEK_SET) ? READER_DONE : READER_CORRUPTED;
     }
 
-    // Takes what it reads off `length`.
-    reader_result read_comment(filerec& entry, std::size_t& length) {
-        const std::size_t wanted = opt_archive_comments ? std::min(length, work_buf.size() - 1) : 0;
-        if (zip_read(work_buf.data(), wanted) != wanted)
+    reader_result read_member(const byte_fields& header) {
+        if (header.le16(HEADER_NAME_LENGTH) > LONGEST_NAME)
             return READER_CORRUPTED;
-        length -= wanted;
-        if (store_comment(work_buf.data(), entry, wanted) == 0)
-            return READER_DONE;
-        hit_any_key("Out of memory in zipadd");
-        stop_flag = true;
-        return READER_STOPPED;
+        const byte_fields path = zip_read(header.le16(HEADER_NAME_LENGTH));
+        const byte_fields extra = zip_read(header.le16(HEADER_EXTRA_LENGTH));
+        const byte_fields comment = zip_read(header.le16(HEADER_COMMENT_LENGTH));
+        if (!path.whole() || !extra.whole() || !comment.whole())
+            return READER_CORRUPTED;
+        return in.add_member(last_component(spelling(header, path), "/"),
+                             {header.le16(HEADER_DATE), header.le16(HEADER_TIME)},
+                             member_size(header, extra), spelling(header, comment));
     }
 
-    reader_result read_member(const char* header) {
-        const std::size_t name_length = le16(header + HEADER_NAME_LENGTH);
-        if (name_length > LONGEST_NAME || zip_read(work_buf.data(), name_length) != name_length)
-            return READER_CORRUPTED;
-        work_buf[name_length] = '\0';
-        const std::string_view path = work_buf.data();
-        const std::string last = upper_case(path.substr(path.rfind('/') + 1));
-        if (!skip(le16(header + HEADER_EXTRA_LENGTH)))
-            return READER_CORRUPTED;
-
-        std::size_t comment_length = le16(header + HEADER_COMMENT_LENGTH);
-        if (enabled != READ_COMMENTS_ONLY && !last.empty()) {
-            filerec* member = build_member(archive, last,
-                                           {le16(header + HEADER_DATE), le16(header + HEADER_TIME)},
-                                           le32(header + HEADER_FILE_SIZE));
-            if (!member)
-                return READER_STOPPED;
-            if (const reader_result comment = read_comment(*member, comment_length);
-                comment != READER_DONE)
-                return comment;
-            if (add_file_slot())
-                return READER_STOPPED;
-        }
-        if (!skip(comment_length))
-            return READER_CORRUPTED;
-        return almost_out_of_memory() ? READER_STOPPED : READER_DONE;
-    }
-
-    reader_result read_directory() {
-        reader_result result = go_to_directory();
+    reader_result read_directory(const directory_place& place) {
+        reader_result result = go_to(place);
         while (result == READER_DONE) {
-            char header[HEADER_SIZE];
-            const std::string_view got(header, zip_read(header, sizeof header));
-            if (got.starts_with(END_SIGNATURE) && got.size() >= END_RECORD_SIZE) {
-                std::size_t length = le16(header + END_COMMENT_LENGTH);
-                if (!file.seek(std::int64_t{END_RECORD_SIZE} - std::ssize(got), SEEK_CUR))
-                    return READER_CORRUPTED;
-                return read_comment(file_table[archive], length);
-            }
-            const bool is_member = got.starts_with(MEMBER_SIGNATURE) && got.size() == HEADER_SIZE;
+            const byte_fields header = zip_read(HEADER_SIZE);
+            for (const std::string_view last : {END_SIGNATURE, END64_SIGNATURE, SIGNED_SIGNATURE})
+                if (header.holds(0, last))
+                    return READER_DONE;
+            const bool is_member = header.whole() && header.holds(0, MEMBER_SIGNATURE);
             result = is_member ? read_member(header) : READER_CORRUPTED;
         }
         return result;
     }
 };
 
+reader_result read_zip(reading& in) {
+    const std::int64_t end = find_end_record(in);
+    if (end < 0)
+        return in.self_extracting() ? READER_OTHER_FORMAT : READER_CORRUPTED;
+    const byte_fields record = in.read_at(end, END_RECORD_SIZE);
+    const directory_place place = place_of_directory(in, end, record);
+    // The signature alone does not make a program an archive: it may be one that reads them.
+    if (in.self_extracting() &&
+        end + END_RECORD_SIZE + record.le16(END_COMMENT_LENGTH) != in.file.length() &&
+        !in.read_at(place.end - place.size, HEADER_SIZE).holds(0, MEMBER_SIGNATURE))
+        return READER_OTHER_FORMAT;
+    // Now, while the last disk is in the drive.
+    const byte_fields comment =
+        in.read_comment(end + END_RECORD_SIZE, record.le16(END_COMMENT_LENGTH));
+
+    const reader_result result = zip_reader{in}.read_directory(place);
+    if (result != READER_DONE)
+        return result;
+    return comment.whole() ? in.set_comment(in.entry, comment.bytes()) : READER_CORRUPTED;
+}
+
 } // namespace
 
 reader_result zipadd(std::string_view spec, std::string_view name, int enabled) {
-    if (ask_extract(name))
-        return READER_SKIPPED;
-    zip_reader reader{spec, name, enabled, open_infile(spec, name)};
-    if (!reader.file)
-        return READER_CANNOT_OPEN;
-    const reader_result result = reader.read_directory();
-    if (result == READER_CORRUPTED)
-        report_corrupted(spec, name,
-                         " is corrupted, continued on another disk or not a ZIP archive\n");
-    return result;
+    return run_reader(
+        {"zipadd", " is corrupted, continued on another disk or not a ZIP archive\n", read_zip},
+        spec, name, enabled);
 }

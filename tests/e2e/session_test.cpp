@@ -31,11 +31,14 @@ TEST_F(TerminalTest, IndexSaveRestartAndList) {
     see("2  disks          (300 max)");
     press("p p 1 Enter '*.doc' Enter '*.jpg' Enter Enter 3,1 Enter s");
     see("Hit any key to return to menu...");
-    EXPECT_THAT(screen(),
-                testing::ContainsRegex("MORVALIS.DIR File Listing .* page 1\n.*\n"
-                                       "SKY      JPG .* PICTURES     \\\\PHOTOS\n\n"
-                                       "EDIT     DOC .* UTILITIES    \\\\TOOLS  EDITOR.ZIP\n"
-                                       "MANUAL   DOC .* UTILITIES    \\\\DOCS\n"));
+    EXPECT_THAT(screen(), testing::ContainsRegex(
+                              "MORVALIS.DIR File Listing .* page 1\n.*\n"
+                              "SKY      JPG .* PICTURES     \\\\PHOTOS *\n?64x48x24 bits\n\n"
+                              "CALC     DOC .* UTILITIES    \\\\TOOLS  CALC.ARJ\n"
+                              "CLOCK    DOC .* UTILITIES    \\\\TOOLS  CLOCK.LZH\n"
+                              "EDIT     DOC .* UTILITIES    \\\\TOOLS  EDITOR.ZIP\n"
+                              "MANUAL   DOC .* UTILITIES    \\\\DOCS\n"
+                              "MODEM    DOC .* UTILITIES    \\\\TOOLS  MODEM.ARC\n"));
     press("Space r q Enter");
     see_exit(0);
 }

@@ -2,6 +2,7 @@
 
 #include "catalog/model/settings.h"
 #include "catalog/model/today.h"
+#include "catalog/readers/crc32.h"
 #include "catalog/storage/sizelimits.h"
 #include "console/display.h"
 #include "console/text.h"
@@ -42,6 +43,7 @@ filerec& add_entry(std::string_view name, const file_details& details, count_t f
 void start_quietly() {
     need(work_buf.allocate(WORK_BUF_SIZE));
     set_display(DETECT_DISPLAY);
+    crc32_init();
     set_defaults();
     need(set_limits(LIMITS_CHECK) == 0);
     cnf_name = "MORVALIS.CNF";
