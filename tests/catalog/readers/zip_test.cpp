@@ -1,5 +1,4 @@
-#include "catalog/readers/readers.h"
-#include "tests/catalog/fixture.h"
+#include "tests/catalog/readers/fixture.h"
 
 namespace {
 
@@ -19,37 +18,13 @@ std::string archive_of(const std::string& directory, const std::string& comment 
     return directory + end_record(directory.size(), comment);
 }
 
-class Zip : public CatalogTest {
+class Zip : public ReaderTest {
 protected:
-    Zip() { opt_archive_comments = 1; }
-
-    reader_result read_on_disk(const char* name, std::string_view keys = "") {
-        size_tables(file_limit, 2, 1);
-        add_disk("D");
-        add_file(name);
-        stop_flag = false;
-        ndisks = 0;
-        allocations_before_failure = failing_allocation;
-        reader_result result{};
-        messages = run([&] { result = zipadd("A:\\*.*", name, enabled); }, keys);
-        ndisks = 1;
-        EXPECT_EQ(catalog_faults(), "");
-        return result;
-    }
     reader_result read(const std::string& bytes, const char* name = "T.ZIP",
                        std::string_view keys = "") {
-        write_file(drive('A') / name, bytes);
-        return read_on_disk(name, keys);
+        return ReaderTest::read(bytes, name, keys);
     }
     static std::string fixture(const char* name) { return read_file(fixtures / "zip" / name); }
-
-    // The archive's comment, then its members.
-    static lines contents() {
-        lines found = {std::string(file_table[0].comment.view())};
-        for (count_t index = 1; index < nfiles; ++index)
-            found.push_back(describe(index).substr(describe(index).find('/') + 1));
-        return found;
-    }
 
     void swap_disks(const fs::path& last, const fs::path& previous) {
         insert_disk('A', last);
@@ -57,17 +32,13 @@ protected:
         type(" ");
         then([=] { insert_disk('A', last); });
     }
-
-    int enabled = READ_ALL;
-    count_t file_limit = 100;
-    int failing_allocation = -1;
-    std::string messages;
 };
 
 TEST_F(Zip, ReadsArchivesOfARealArchiver) {
-    for (const char* name : {"stored.zip", "deflated.zip", "selfext.exe", "longnote.zip"}) {
+    for (const char* name :
+         {"stored.zip", "deflated.zip", "zip64.zip", "selfext.exe", "longnote.zip"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(read(fixture(name), name), READER_DONE);
+        ASSERT_EQ(read(fixture(name), upper_case(name).c_str()), READER_DONE);
         const char* comment =
             name == "longnote.zip"s
                 ? "The first line  and more of the same  and more of the same  and"
@@ -110,15 +81,46 @@ TEST_F(Zip, TakesOddNamesAndComments) {
     EXPECT_EQ(read(archive_of("")), READER_DONE);
 }
 
-TEST_F(Zip, FindsTheEndRecordAtAnyDistanceFromABlockBoundary) {
+TEST_F(Zip, FindsTheEndRecordWhateverFollowsIt) {
     const std::string padding(1000, '\0');
-    for (std::size_t length = 480; length < 1030; ++length) {
-        ASSERT_EQ(read(padding + archive_of(member_header("A"), std::string(length, 'c'))),
-                  READER_DONE)
-            << length;
-        ASSERT_EQ(nfiles, 2u);
+    const std::string directory = member_header("A");
+    for (const std::string& archive : {
+             archive_of(directory, "c"),
+             archive_of(directory, std::string(65535, 'c')),
+             archive_of(directory, end_record(0) + " is in the comment"),
+             archive_of(directory) + std::string(65535, CTRL_Z),
+         }) {
+        for (const char* name : {"T.ZIP", "T.EXE"}) {
+            EXPECT_EQ(read(padding + archive, name), READER_DONE);
+            EXPECT_EQ(nfiles, 2u);
+        }
     }
-    EXPECT_EQ(read(archive_of("", std::string(5000, 'c'))), READER_CORRUPTED);
+    EXPECT_EQ(read(archive_of(directory) + std::string(65536, CTRL_Z)), READER_CORRUPTED);
+    EXPECT_EQ(read("MZ looks for PK\5\6 in the archives that it unpacks", "T.EXE"),
+              READER_OTHER_FORMAT);
+}
+
+TEST_F(Zip, ReadsTheFormsOfToday) {
+    EXPECT_EQ(read(fixture("piped.zip")), READER_DONE);
+    EXPECT_EQ(std::tuple(describe(1), file_table[1].size), std::tuple("D:Root:T.ZIP/-."s, 2u));
+    EXPECT_EQ(read("MZ" + fixture("zip64.zip"), "T.EXE"), READER_DONE);
+    EXPECT_EQ(nfiles, 4u);
+    read(fixture("utf8.zip"));
+    EXPECT_THAT(contents(), ElementsAre("", "\x8EPFEL_.TXT"));
+    read(archive_of(patched(member_header("Ä", "für"), 8, u16(0x800)) + member_header("Ä")));
+    EXPECT_THAT(contents(), ElementsAre("", "\x8E. =f\x81r", "\xC3\x84."));
+
+    const std::string other_extra = u16(9) + u16(1) + "x";
+    read(archive_of(member_header("HUGE", "", other_extra + u16(1) + u16(8) + u32(5) + u32(1))
+                        .replace(24, 4, u32(UINT32_MAX))));
+    EXPECT_EQ(file_table[1].size, UINT32_MAX);
+
+    const std::string directory = member_header("A");
+    const std::string signature = "PK\5\5" + u16(3) + "sig";
+    for (const std::size_t size : {directory.size(), directory.size() + signature.size()}) {
+        EXPECT_EQ(read(directory + signature + end_record(size, "signed")), READER_DONE);
+        EXPECT_THAT(contents(), ElementsAre("signed", "A."));
+    }
 }
 
 TEST_F(Zip, DamageIsReportedAndEarlierMembersStay) {
