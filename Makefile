@@ -41,13 +41,13 @@ sanitize:
 
 fuzz:
 	@scripts/need-packages $(CLANG_PACKAGES)
-	$(call build,fuzz,$(SANITIZE) -DMORV_FUZZ=ON,fuzz-zip)
+	$(call build,fuzz,$(SANITIZE) -DMORV_FUZZ=ON,fuzz-readers)
 	@mkdir -p build/fuzz/corpus
-	build/fuzz/bin/fuzz-zip -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 -verbosity=0 \
-		-print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fixtures/zip
+	build/fuzz/bin/fuzz-readers -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 -verbosity=0 \
+		-print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fixtures/zip tests/fixtures/archives tests/fixtures/pictures
 
 bench:
-	@scripts/need-packages $(TEST_PACKAGES) zip unzip
+	@scripts/need-packages $(TEST_PACKAGES) zip unzip arj jlha-utils lhasa file
 	$(call build,test,,morvalis-bench)
 	build/test/bin/morvalis-bench $(BENCH)
 

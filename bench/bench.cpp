@@ -40,9 +40,9 @@ void expect(bool condition, const char* what) {
 // With arguments, only the benchmarks they name.
 int main(int argc, char** argv) {
     const std::pair<std::string_view, void (*)(test_machine&)> benchmarks[] = {
-        {"directory", bench_directory}, {"walk", bench_walk},         {"zip", bench_zip},
-        {"renderer", bench_renderer},   {"database", bench_database}, {"sort", bench_sort},
-        {"listing", bench_listing},     {"import", bench_import},
+        {"directory", bench_directory}, {"walk", bench_walk},         {"archives", bench_archives},
+        {"pictures", bench_pictures},   {"renderer", bench_renderer}, {"database", bench_database},
+        {"sort", bench_sort},           {"listing", bench_listing},   {"import", bench_import},
     };
     const host_services real = host;
     for (const auto& [name, run] : benchmarks) {

@@ -17,7 +17,8 @@ void fill_catalog(std::uint32_t entries);
 
 void bench_directory(test_machine& machine);
 void bench_walk(test_machine& machine);
-void bench_zip(test_machine& machine);
+void bench_archives(test_machine& machine);
+void bench_pictures(test_machine& machine);
 void bench_renderer(test_machine& machine);
 void bench_database(test_machine& machine);
 void bench_sort(test_machine& machine);

@@ -1,8 +1,7 @@
-// Reading directories and archives.
+// Reading directories.
 #include "bench/bench.h"
 
 #include "catalog/indexing/walk.h"
-#include "catalog/readers/readers.h"
 #include "platform/drives.h"
 #include "tests/support/catalog.h"
 
@@ -54,19 +53,4 @@ void bench_walk(test_machine& machine) {
     expect(nfiles == 15750, "every file and directory catalogued");
     report("index 15,000 files in 750 directories", ms, "find",
            command_time("find ../a -printf '%s %T@\\n' >/dev/null"));
-}
-
-void bench_zip(test_machine& machine) {
-    for (int n = 0; n < 10000; ++n)
-        write_file(machine.drive('B') / nth_name(n), "x");
-    expect(run_command("cd ../b && zip -qr ../a/BIG.ZIP .").status == 0, "zip");
-    const double ms = best_time([] { zipadd("A:\\*.*", "BIG.ZIP", READ_ALL); },
-                                [] {
-                                    empty_catalog();
-                                    add_disk("D");
-                                    add_file("BIG.ZIP");
-                                });
-    expect(nfiles == 10001, "every member catalogued");
-    report("read a ZIP of 10,000 members", ms, "zipinfo -1",
-           command_time("zipinfo -1 ../a/BIG.ZIP >/dev/null"));
 }

@@ -1,0 +1,54 @@
+#include "catalog/model/settings.h"
+#include "catalog/readers/readers.h"
+#include "console/keyboard.h"
+#include "console/messages.h"
+#include "tests/support/catalog.h"
+#include "tests/support/machine.h"
+
+namespace {
+
+// A reader takes the extension from the catalogue's entry, so one file serves for all.
+void offer(test_machine& machine, content_reader reader, const char* catalogued_as) {
+    size_tables(20, 2, 1);
+    add_disk("FUZZ");
+    add_file(catalogued_as);
+    ndisks = 0; // as while it is being indexed
+    stop_flag = false;
+    // Any disk that is asked for is in the drive already.
+    machine.drop_keys();
+    machine.type("  ");
+    reader("A:\\*.*", "TEST.BIN", READ_ALL);
+
+    ndisks = 1;
+    if (!catalog_faults().empty())
+        std::abort();
+    for (const std::string& entry : describe_entries())
+        if (entry.find_first_of("\r\n") != entry.npos)
+            std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The fuzzer's own paths are relative to where it was started.
+    static const fs::path started_in = fs::current_path();
+    static test_machine& machine = []() -> test_machine& {
+        static test_machine only;
+        fs::current_path(started_in);
+        start_quietly();
+        input_redirected = true; // no message waits
+        opt_archive_comments = 1;
+        return only;
+    }();
+
+    // Each input is offered to every reader, and to the searches in self-extracting programs.
+    write_file(machine.drive('A') / "TEST.BIN", {reinterpret_cast<const char*>(data), size});
+    for (const content_reader reader : {arcadd, arjadd, hypadd, lbradd, lzhadd, zipadd, zooadd,
+                                        bmpadd, gifadd, jpgadd, pcxadd, tifadd})
+        offer(machine, reader, "TEST.ARJ");
+    for (const arc_handler& row : sfx_handlers)
+        offer(machine, row.reader, "TEST.EXE");
+    machine.shown();
+    machine.standard_output.clear();
+    return 0;
+}
