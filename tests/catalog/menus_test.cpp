@@ -1,5 +1,6 @@
 #include "catalog/menus.h"
 #include "console/display.h"
+#include "console/text.h"
 #include "tests/catalog/fixture.h"
 
 #include <set>
@@ -68,7 +69,12 @@ TEST(MenuTables, AreConsistent) {
     EXPECT_EQ(commands.size(), 31u);
 }
 
-using Menus = CatalogTest;
+class Menus : public CatalogTest {
+protected:
+    std::string press(std::string_view keys) {
+        return run([] { run_until_idle([] { menu_run(main_menu, false); }); }, keys);
+    }
+};
 
 TEST_F(Menus, EveryLabelIsDrawnWholeOnTheSmallestTerminal) {
     window = SMALLEST_SCREEN;
@@ -98,6 +104,55 @@ TEST_F(Menus, LeavingAMenuPutsItsSettingsIntoForce) {
     EXPECT_EQ(start_path.view(), "A:\\games");
     EXPECT_EQ(drive2.wildcard.view(), "B:\\*.*");
     EXPECT_THAT(screen(), HasSubstr("Morvalis Main Menu"));
+}
+
+TEST_F(Menus, EachKeyThatChangesTheCatalogueMakesItsOwnChange) {
+    const auto fill = [] {
+        size_tables(10, 2, 10);
+        for (const char* name : {"ONE", "TWIN", "TWIN"}) {
+            add_disk(name).indexed += ndisks;
+            add_file("F" + std::to_string(ndisks));
+        }
+    };
+    fill();
+    press("w\r");
+    label('A', "NEW");
+    put('A', "N");
+    const std::pair<const char*, const char*> cases[] = {
+        {"reone\r\r", "TWIN/F2 TWIN/F3 "},
+        {"{^R}y", ""},
+        {"v", "ONE/F1 TWIN/F3 "},
+        {"none\rUno\r", "UNO/F1 TWIN/F2 TWIN/F3 "},
+        {"{^N}ONE\rUno\r", "Uno/F1 TWIN/F2 TWIN/F3 "},
+        {"ai x", "ONE/F1 TWIN/F2 TWIN/F3 NEW/ NEW/N "},
+        {"ad x", "ONE/F1 TWIN/F2 TWIN/F3 NEW/ "},
+        {"axn OWN\rx", "ONE/F1 TWIN/F2 TWIN/F3 OWN/ OWN/N "},
+        {"{^R}yg\r", "ONE/F1 TWIN/F2 TWIN/F3 "},
+    };
+    for (const auto& [keys, expected] : cases) {
+        fill();
+        press(keys);
+        std::string found;
+        for (count_t index = 0; index < nfiles; ++index)
+            found.append(without_trailing_blanks(disk_of(file_table[index]).name))
+                .append("/")
+                .append(file_table[index].name)
+                .append(" ");
+        EXPECT_EQ(found, expected) << keys;
+    }
+}
+
+TEST_F(Menus, FilesAreLoadedByTheirKeysAndEndTheSelection) {
+    add_disk("ONE");
+    add_file("A");
+    press("w\ropl72\rrs\r");
+    for (const char* keys : {"ol\r", "{^G}n\rn"}) {
+        opt_paper_length = 66;
+        press(keys);
+        EXPECT_EQ(opt_paper_length, 72) << keys;
+    }
+    EXPECT_THAT(press("{^F}*.*\r\r ps"), HasSubstr("1 files totaling"));
+    EXPECT_THAT(press("gn\rps"), HasSubstr("No files selected"));
 }
 
 TEST_F(Menus, TheOutcomeOfASaveStaysOnTheScreen) {

@@ -114,11 +114,12 @@ TEST_F(Sorting, ABadListIsAskedForAgain) {
 
 TEST_F(Sorting, DisksCompareWithoutOverflow) {
     add_disk("B 4000000000").free = 0xF0000000;
-    add_disk("A 7").indexed = dos_date(2100, 1, 1);
+    add_disk("A 7").indexed = dos_date(1990, 1, 1);
     add_disk("C 7").free = 2000;
+    disk_table[2].indexed = dos_date(2100, 1, 1);
     const std::pair<int, std::array<count_t, 3>> cases[] = {{VOL_BY_NAME, {1, 0, 2}},
                                                             {VOL_BY_FREE_SPACE, {0, 2, 1}},
-                                                            {VOL_BY_DATE, {1, 0, 2}},
+                                                            {VOL_BY_DATE, {2, 0, 1}},
                                                             {VOL_BY_NUMBER, {1, 2, 0}}};
     for (const auto& [order, expected] : cases) {
         std::array<count_t, 3> disks = {2, 1, 0};

@@ -1,3 +1,4 @@
+#include "catalog/menus.h"
 #include "catalog/readers/readers.h"
 #include "catalog/storage/configfile.h"
 #include "console/callbacks.h"
@@ -76,6 +77,53 @@ TEST_F(Config, EverySettingMakesTheRoundTrip) {
     EXPECT_EQ(std::tuple(+scr_type, +scr_rows, +scr_cols), std::tuple(+SCR_MDA, 43, 132));
     EXPECT_EQ(date_parts[0], &date_day);
     EXPECT_EQ(normal_attr, 0xBC);
+}
+
+// From the menu item to the byte, so that neither two settings nor two items can swap unnoticed.
+TEST_F(Config, EachMenuItemChangesItsOwnPlaceInTheFile) {
+    const auto after = [&](const std::string& keys) {
+        load(config_image().bytes());
+        type(keys);
+        run_until_idle([] { menu_run(main_menu, false); });
+        return saved();
+    };
+    // The keys from the main menu, in file order; none for a setting without an item of its own.
+    const lines flags = {"owa",  "au",   "ac",  "owg",  "omp", "ofe",  "owc", "",    "owd",  "ay",
+                         "owp",  "ae",   "omf", "omi",  "am",  "omb",  "ofn", "opp", "aq",   "aa",
+                         "owe",  "oma",  "ows", "omvw", "omh", "owb",  "owt", "",    "opf",  "omm",
+                         "omvm", "omu",  "owv", "ah",   "omk", "omvu", "ak",  "omn", "omvd", "opol",
+                         "opod", "opop", "oi4", "oii",  "odt", ""};
+    const lines readers = {"oiac", "oiaa", "oial", "oiah", "oias", "oiap", "oiak", "oiaz", "oiao",
+                           "oiaj", "oipg", "oiad", "oipb", "oipp", "oipt", "oiay", "oipj"};
+    // A number is typed after the keys that end in '='; the other items go on to their next choice.
+    const lines words = {
+        "ofa=",  "ofi",   "opb=",  "ofm",   "ofc=", "",     "off",  "ofh=",  "ofb=",  "opm=",
+        "opl=",  "ozd=",  "ozf=",  "ozs=",  "oms=", "opw=", "",     "omvh=", "omvi=", "ofs=",
+        "opt=",  "ofd",   "omva=", "omvx=", "",     "",     "",     "",      "",      "",
+        "omvb=", "omvv=", "opn",   "ofx=",  "ofw=", "ozl=", "ozc=", "opoe=", "opos=", "oft"};
+
+    for (std::size_t at = 0; at < flags.size(); ++at) {
+        if (flags[at].empty())
+            continue;
+        image = {};
+        image.flags[at] = image.flags[at] == 'Y' ? 'N' : 'Y';
+        EXPECT_EQ(after(flags[at]), image.bytes()) << flags[at];
+    }
+    for (std::size_t at = 0; at < readers.size(); ++at) {
+        image = {};
+        image.readers[at] = "MMNNNMMMMMNMNNNNN"[at];
+        EXPECT_EQ(after(readers[at]), image.bytes()) << readers[at];
+    }
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        std::string keys = words[at];
+        if (keys.empty())
+            continue;
+        image = {};
+        const unsigned value = keys == "ozl=" ? --image.words[at] : ++image.words[at];
+        if (keys.ends_with('='))
+            keys.replace(keys.size() - 1, 1, std::to_string(value) + "\r");
+        EXPECT_EQ(after(keys), image.bytes()) << keys;
+    }
 }
 
 TEST_F(Config, ShorterAndLongerListsRead) {
