@@ -2,13 +2,34 @@
 
 #include "console/messages.h"
 
+#include <bit>
+#include <random>
+
 namespace {
 
-// The pivot is the middle element; returns where it ends up.
-count_t partition(count_t* base, count_t first, count_t last,
-                  int (*compare)(const count_t*, const count_t*)) {
+using comparison = int (*)(const count_t*, const count_t*);
+
+// Ranges this short are left to the final pass.
+constexpr count_t SMALL_RANGE = 6;
+
+// Bad pivots cost too little to bother about in ranges up to this size.
+constexpr count_t HARMLESS_RANGE = 256;
+// A split is lopsided when one part gets less than this fraction of the range.
+constexpr count_t LOPSIDED = 64;
+// So many of them on the way to one range hardly happen by chance: the input has a pattern.
+constexpr int PATTERN_SEEN = 8;
+
+struct range {
+    count_t first;
+    count_t size;
+    int depth;
+    int lopsided_splits;
+};
+
+// Returns where the chosen element ends up.
+count_t partition(count_t* base, count_t first, count_t last, count_t chosen, comparison compare) {
     count_t* const pivot = &base[first];
-    std::swap(*pivot, base[first + (last - first) / 2]);
+    std::swap(*pivot, base[chosen]);
     count_t i = first + 1;
     count_t j = last;
     while (i <= j) {
@@ -24,34 +45,46 @@ count_t partition(count_t* base, count_t first, count_t last,
     return j;
 }
 
+void heap_sort(count_t* base, count_t n, comparison compare) {
+    const auto before = [&](count_t a, count_t b) { return compare(&a, &b) < 0; };
+    std::make_heap(base, base + n, before);
+    std::sort_heap(base, base + n, before);
+}
+
 } // namespace
 
-void qsort(count_t* base, count_t n, int (*compare)(const count_t*, const count_t*)) {
-    // Ranges this short are left to the final pass.
-    constexpr count_t SMALL_RANGE = 6;
-    struct range {
-        count_t first;
-        count_t size;
-    };
+// The pivot is the middle element, which decides the order of ties in listings. That is the worst
+// choice for two sorted runs, such as a folder and its copy, so a pattern is answered with random
+// pivots; and whatever defeats those too is finished by heap sort.
+void qsort(count_t* base, count_t n, comparison compare) {
+    const int deepest = 5 * static_cast<int>(std::bit_width(n));
+    std::minstd_rand random;
     // The shorter part is always taken next, so every range on the stack halves what is left.
     std::array<range, 8 * sizeof(count_t) + 2> stack;
-    std::size_t depth = 0;
+    std::size_t pending = 0;
 
-    stack[depth++] = {0, n};
-    while (depth > 0) {
-        const range whole = stack[--depth];
-        if (whole.size <= SMALL_RANGE)
+    stack[pending++] = {0, n, 0, 0};
+    while (pending > 0) {
+        auto [first, size, depth, lopsided_splits] = stack[--pending];
+        if (size <= SMALL_RANGE)
             continue;
-        if (depth + 2 > stack.size()) {
+        if (size > HARMLESS_RANGE && depth > deepest) {
+            heap_sort(base + first, size, compare);
+            continue;
+        }
+        if (pending + 2 > stack.size()) {
             hit_any_key("qsort failure");
             break;
         }
-        const count_t last = whole.first + whole.size - 1;
-        const count_t pivot = partition(base, whole.first, last, compare);
-        const range left{whole.first, pivot - whole.first};
-        const range right{pivot + 1, last - pivot};
-        stack[depth++] = left.size > right.size ? left : right;
-        stack[depth++] = left.size > right.size ? right : left;
+        const count_t last = first + size - 1;
+        const count_t chosen = lopsided_splits < PATTERN_SEEN ? (size - 1) / 2 : random() % size;
+        const count_t pivot = partition(base, first, last, first + chosen, compare);
+        lopsided_splits +=
+            size > HARMLESS_RANGE && std::min(pivot - first, last - pivot) < size / LOPSIDED;
+        const range left{first, pivot - first, depth + 1, lopsided_splits};
+        const range right{pivot + 1, last - pivot, depth + 1, lopsided_splits};
+        stack[pending++] = left.size > right.size ? left : right;
+        stack[pending++] = left.size > right.size ? right : left;
     }
 
     for (count_t k = 1; k < n; ++k)

@@ -172,4 +172,52 @@ TEST_F(Sorting, TiesComeOutAsInTheReferenceModel) {
     }
 }
 
+constexpr int LARGE = 20000;
+constexpr int UNDECIDED = LARGE;
+int comparisons = 0;
+
+int counting(const count_t* a, const count_t* b) {
+    ++comparisons;
+    return by_value(a, b);
+}
+
+// Decides the values only as they are asked about, making every pivot the smallest that is left.
+int spiteful(const count_t* a, const count_t* b) {
+    static int decided = 0;
+    static count_t suspect = 0;
+    if (values[*a] == UNDECIDED && values[*b] == UNDECIDED)
+        values[*a == suspect ? *a : *b] = decided++;
+    for (const count_t index : {*b, *a})
+        if (values[index] == UNDECIDED)
+            suspect = index;
+    return counting(a, b);
+}
+
+TEST_F(Sorting, NoOrderOfTheInputMakesItQuadratic) {
+    const struct {
+        const char* name;
+        int (*value)(int index);
+        int (*compare)(const count_t*, const count_t*);
+        int most_for_each;
+    } cases[] = {
+        {"a folder and its copy", [](int i) { return i % (LARGE / 2); }, counting, 30},
+        {"four copies", [](int i) { return i % (LARGE / 4); }, counting, 30},
+        {"up and down", [](int i) { return std::min(i, LARGE - i); }, counting, 30},
+        {"made to measure", [](int) { return UNDECIDED; }, spiteful, 150},
+    };
+    for (const auto& [name, value, compare, most_for_each] : cases) {
+        std::vector<count_t> order(LARGE);
+        std::iota(order.begin(), order.end(), 0);
+        const std::vector<count_t> all = order;
+        values.resize(LARGE);
+        std::ranges::transform(order, values.begin(), value);
+        comparisons = 0;
+        qsort(order.data(), LARGE, compare);
+        EXPECT_LT(comparisons / LARGE, most_for_each) << name;
+        EXPECT_TRUE(std::ranges::is_sorted(order, {}, [](count_t i) { return values[i]; })) << name;
+        std::ranges::sort(order);
+        EXPECT_TRUE(order == all) << name;
+    }
+}
+
 } // namespace
