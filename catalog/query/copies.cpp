@@ -2,12 +2,10 @@
 
 #include "catalog/query/select.h"
 #include "catalog/query/sort.h"
-#include "console/lineio.h"
 #include "console/messages.h"
 #include "console/text.h"
 
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -15,6 +13,15 @@ namespace {
 const filerec& selected(count_t position) {
     return file_table[selected_index(position)];
 }
+
+// What two files must share to be duplicates. The name and extension are filled with zeros.
+struct identity {
+    std::array<char, file_name::capacity + file_ext::capacity> name{};
+    std::uint32_t size = 0;
+    std::uint32_t stamp = 0;
+
+    auto operator<=>(const identity&) const = default;
+};
 
 void dup_compact(const std::vector<bool>& keep) {
     count_t kept = 0;
@@ -55,19 +62,27 @@ void dup_criteria(bool keep_duplicates) {
 
     // Copies need not be neighbours in that order: with the date ignored, a file of another size
     // can stand between two of one size, and V1.TXT is followed by V1.ZIP before V2.TXT.
-    const auto identity = [&](const filerec& entry) {
-        std::string key = any_version ? digits_to_zero(entry.name) : entry.name.c_str();
-        key.append(1, '\0').append(entry.ext).append(1, '\0');
-        append_le32(key, same_size ? entry.size : 0);
-        append_le32(key, same_time ? std::uint32_t{entry.date} << 16 | entry.time : 0);
+    const auto identity_of = [&](const filerec& entry) {
+        identity key{.size = same_size ? entry.size : 0,
+                     .stamp = same_time ? std::uint32_t{entry.date} << 16 | entry.time : 0};
+        std::ranges::copy(any_version ? digits_to_zero(entry.name) : entry.name.c_str(),
+                          key.name.begin());
+        std::ranges::copy(entry.ext.view(), key.name.begin() + file_name::capacity);
         return key;
     };
-    std::unordered_map<std::string, count_t> copies;
-    for (count_t position = 0; position < nsel; ++position)
-        ++copies[identity(selected(position))];
-    std::vector<bool> keep(nsel);
-    for (count_t position = 0; position < nsel; ++position)
-        keep[position] = (copies[identity(selected(position))] > 1) == keep_duplicates;
+    std::vector<bool> keep(nsel, !keep_duplicates);
+    std::vector<std::pair<identity, count_t>> candidates; // with their positions
+    for (count_t position = 0; position < nsel; ++position) {
+        candidates.emplace_back(identity_of(selected(position)), position);
+        if (position + 1 < nsel &&
+            (any_version || selected(position + 1).same_name(selected(position))))
+            continue;
+        std::ranges::sort(candidates);
+        for (std::size_t i = 1; i < candidates.size(); ++i)
+            if (candidates[i - 1].first == candidates[i].first)
+                keep[candidates[i - 1].second] = keep[candidates[i].second] = keep_duplicates;
+        candidates.clear();
+    }
     dup_compact(keep);
 }
 
