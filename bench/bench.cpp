@@ -4,23 +4,44 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
-double best_time(const std::function<void()>& work, const std::function<void()>& prepare) {
-    using clock = std::chrono::steady_clock;
-    std::chrono::duration<double, std::milli> best = std::chrono::hours(1);
-    for (int run = 0; run < 7; ++run) {
-        prepare();
-        const auto start = clock::now();
-        work();
-        best = std::min<decltype(best)>(best, clock::now() - start);
-    }
-    return best.count();
+#include <sys/resource.h>
+
+double elapsed_ms() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double, std::milli>(now).count();
 }
 
-double command_time(const std::string& command) {
-    const auto time = [](const std::string& line) {
-        return best_time([&] { expect(run_command(line).status == 0, line.c_str()); });
+double processor_ms() {
+    double ms = 0;
+    for (const auto whose : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(whose, &usage);
+        for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+            ms += time.tv_sec * 1000.0 + time.tv_usec / 1000.0;
+    }
+    return ms;
+}
+
+double best_time(const std::function<void()>& work, const std::function<void()>& prepare,
+                 double (*clock)()) {
+    double best = HUGE_VAL;
+    // Slow work varies less.
+    for (int run = 0; run < (best < 250 ? 7 : 3); ++run) {
+        prepare();
+        const double start = clock();
+        work();
+        best = std::min(best, clock() - start);
+    }
+    return best;
+}
+
+double command_time(const std::string& command, double (*clock)()) {
+    const auto time = [&](const std::string& line) {
+        return best_time([&] { expect(run_command(line).status == 0, line.c_str()); }, [] {},
+                         clock);
     };
     return time(command) - time(":");
 }
@@ -43,6 +64,7 @@ int main(int argc, char** argv) {
         {"directory", bench_directory}, {"walk", bench_walk},         {"archives", bench_archives},
         {"pictures", bench_pictures},   {"renderer", bench_renderer}, {"database", bench_database},
         {"sort", bench_sort},           {"listing", bench_listing},   {"import", bench_import},
+        {"million", bench_million},
     };
     const host_services real = host;
     for (const auto& [name, run] : benchmarks) {

@@ -69,7 +69,6 @@ void bench_database(test_machine& machine) {
 
 void bench_sort(test_machine& machine) {
     time_sort(machine, FULL, "select and sort 16,383 entries by 3 keys");
-    time_sort(machine, 1000000, "select and sort 1,000,000 entries by 3 keys");
 }
 
 void bench_listing(test_machine& machine) {
