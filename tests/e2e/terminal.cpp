@@ -28,7 +28,7 @@ void TerminalTest::start(const std::string& environment, const std::string& argu
             " MRVDRIVE_B=" + shell_word(examples / "pictures") + ' ' + environment +
             "\nulimit -c 0; before=$(stty -g)\n"
             "sh -c 'echo $$ >pid; exec \"$@\"' - " +
-            shell_word(MORVALIS_PROGRAM) + ' ' + arguments +
+            shell_word(program) + ' ' + arguments +
             "\nstatus=$?; [ \"$before\" = \"$(stty -g)\" ] && echo \"ended $status, modes restored\"");
     tmux("send-keys 'clear; ./start' Enter");
 }

@@ -28,4 +28,5 @@ protected:
     void send_signal(const std::string& name);
 
     scratch_directory scratch;
+    std::string program = MORVALIS_PROGRAM;
 };
