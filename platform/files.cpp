@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/ascii.h"
 #include "platform/deverror.h"
 #include "platform/resolve.h"
 
@@ -26,6 +27,13 @@ int open_regular(file_op op, const std::string& path, int flags) {
 bool is_writable_file(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && may_write(info);
+}
+
+bool same_host_file(const std::string& a, const std::string& b) {
+    struct stat one {};
+    struct stat other {};
+    return lstat(a.c_str(), &one) == 0 && lstat(b.c_str(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
@@ -97,6 +105,16 @@ bool rename_temporary(temporary_file& file, const std::string& to) {
     return true;
 }
 
+// Gives a file a second name, so that its own never stands empty while it is being replaced.
+bool keep_file(const std::string& path, temporary_file& kept, const std::string& directory) {
+    return link_file(path, kept, directory) || copy_file(path, kept, directory);
+}
+
+void put_back(temporary_file& kept, const std::string& path) {
+    if (!rename_temporary(kept, path))
+        kept.release(); // the only copy: better under a strange name than gone
+}
+
 } // namespace
 
 dos_stream dos_open(std::string_view path, stream_mode mode) {
@@ -124,11 +142,12 @@ bool dos_exists(std::string_view path) {
 bool dos_same_file(std::string_view a, std::string_view b) {
     const auto first = resolve_entry(a);
     const auto second = resolve_entry(b);
-    struct stat one {};
-    struct stat other {};
-    return first && second && lstat(first->path().c_str(), &one) == 0 &&
-           lstat(second->path().c_str(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
+    if (!first || !second)
+        return false;
+    if (first->kind == entry_kind::missing && second->kind == entry_kind::missing)
+        return equal_ignoring_case(first->name, second->name) &&
+               same_host_file(first->directory, second->directory);
+    return same_host_file(first->path(), second->path());
 }
 
 std::string dos_long_name(std::string_view path) {
@@ -182,20 +201,35 @@ bool file_replacement::finish() {
 file_replacement::result file_replacement::commit() {
     if (erases_backup() && !is_writable_file(backup_))
         return result::backup_not_erased;
-    // The previous file gets a second name first, so that its own never stands empty.
     temporary_file previous;
-    if (makes_backup() && !link_file(target_, previous, directory_) &&
-        !copy_file(target_, previous, directory_))
+    if (makes_backup() && !keep_file(target_, previous, directory_))
         return result::backup_not_made;
 
     const signals_held held;
     if (!rename_temporary(temporary_, target_))
         return result::not_replaced;
     if (makes_backup() && !rename_temporary(previous, backup_)) {
-        if (!rename_temporary(previous, target_))
-            previous.release(); // the only copy: better under a strange name than gone
+        put_back(previous, target_);
         return erases_backup() ? result::backup_not_erased : result::backup_not_made;
     }
     sync_directory(directory_);
     return result::done;
+}
+
+bool file_replacement::commit_with(file_replacement& other) {
+    const bool replaces = access(target_.c_str(), F_OK) == 0;
+    temporary_file previous;
+    if (replaces && !keep_file(target_, previous, directory_))
+        return false;
+
+    const signals_held held;
+    if (commit() != result::done)
+        return false;
+    if (other.commit() == result::done)
+        return true;
+    if (replaces)
+        put_back(previous, target_);
+    else
+        remove_file(target_);
+    return false;
 }

@@ -11,6 +11,7 @@ dos_stream dos_create(std::string_view path, stream_mode mode);
 
 // Whether anything at all has this name, be it unreadable or not a regular file.
 bool dos_exists(std::string_view path);
+// Whether both paths mean one file, be it there already or still to be made.
 bool dos_same_file(std::string_view a, std::string_view b);
 // The path with its last component as the host spells it, when such a file exists.
 std::string dos_long_name(std::string_view path);
@@ -33,6 +34,8 @@ public:
     // Gets the new contents onto the medium and closes the stream.
     bool finish();
     result commit();
+    // Commits this file and then the other, or neither. For files begun without a backup path.
+    bool commit_with(file_replacement& other);
 
     bool makes_backup() const { return !backup_.empty(); }
     bool erases_backup() const { return makes_backup() && backup_exists_; }

@@ -140,6 +140,10 @@ bool dos_stream::flush() {
     return !state_.failed;
 }
 
+bool dos_stream::rewind() {
+    return flush() && lseek(state_.fd, 0, SEEK_SET) == 0;
+}
+
 bool dos_stream::sync() {
     // Some filesystems cannot be asked to; that is not a lost write.
     if (flush() && host_call(file_op::sync, state_.host_path, [&] { return fsync(state_.fd); }) < 0)

@@ -49,6 +49,8 @@ public:
     bool put(char byte) { return write({&byte, 1}); }
     bool write(std::string_view bytes);
     bool flush();
+    // Writing goes on at the start of the file, over what is there.
+    bool rewind();
     // Waits until what was written is on the medium.
     bool sync();
     // False when anything written was lost, or the process reading it failed.
