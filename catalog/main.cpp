@@ -1,9 +1,8 @@
 #include "catalog/startup.h"
 
-#include <algorithm>
-#include <vector>
+#include "console/session.h"
 
 int main(int argc, char** argv) {
-    start_up(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc));
+    start_up(arguments_of(argc, argv));
     run_main_menu();
 }

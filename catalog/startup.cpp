@@ -17,7 +17,6 @@
 #include "console/session.h"
 #include "console/workbuf.h"
 #include "platform/conout.h"
-#include "platform/drives.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -45,12 +44,7 @@ void check_date() {
 }
 
 void choose_file_names(std::span<const std::string_view> arguments) {
-    const auto found = dos_current_directory();
-    if (!found)
-        hit_any_key("Unable to determine current working directory");
-    const std::string directory = found.value_or("");
-    set_default_name(cnf_name, "MORVCNF", "MORVALIS.CNF", directory);
-    set_default_name(db_name, "MORVDIR", "MORVALIS.DIR", directory);
+    const std::string directory = set_default_names();
 
     const auto is_link = [](std::string_view argument) {
         return argument == "=" || argument == "-";

@@ -23,6 +23,10 @@ bool is_console(int handle) {
 
 } // namespace
 
+std::vector<std::string_view> arguments_of(int argc, char** argv) {
+    return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
 void open_console() {
     prepare_console();
     input_redirected = !is_console(STANDARD_INPUT);

@@ -7,8 +7,6 @@
 #include "console/text.h"
 #include "console/workbuf.h"
 
-#include <tuple>
-
 #include <strings.h>
 
 namespace {
@@ -185,21 +183,4 @@ int file_compare(const count_t* a, const count_t* b) {
 bool key_changed(count_t previous, count_t current) {
     return previous != NO_INDEX && sort_keys[0] != SORT_NONE &&
            compare_entries(previous, current, 0) != 0;
-}
-
-int vol_compare(const count_t* a, const count_t* b) {
-    const volrec& x = disk_table[*a];
-    const volrec& y = disk_table[*b];
-    int order = 0;
-    if (vol_sort == VOL_BY_FREE_SPACE)
-        order = three_way(y.free, x.free);
-    else if (vol_sort == VOL_BY_DATE)
-        order = three_way(y.indexed, x.indexed);
-    else if (vol_sort == VOL_BY_NUMBER)
-        order = three_way(label_number(x.name), label_number(y.name));
-    if (order == 0)
-        order = x.name.compare(y.name);
-    if (order == 0 && vol_sort == VOL_DUPLICATE_ORDER)
-        order = three_way(std::tuple(y.indexed, y.files, *a), std::tuple(x.indexed, x.files, *b));
-    return order;
 }

@@ -4,6 +4,7 @@
 #include "console/editor.h"
 #include "console/messages.h"
 #include "console/text.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
@@ -41,6 +42,16 @@ void set_default_name(path_name& name, const char* variable, const char* file,
     set_file_name(name, "", directory + file, directory);
     if (const char* given = dos_getenv(variable))
         set_file_name(name, given, directory + file, directory);
+}
+
+std::string set_default_names() {
+    const auto found = dos_current_directory();
+    if (!found)
+        hit_any_key("Unable to determine current working directory");
+    const std::string directory = found.value_or("");
+    set_default_name(cnf_name, "MORVCNF", "MORVALIS.CNF", directory);
+    set_default_name(db_name, "MORVDIR", "MORVALIS.DIR", directory);
+    return directory;
 }
 
 int get_cnfname(file_direction which) {

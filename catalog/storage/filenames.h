@@ -10,6 +10,9 @@ bool set_file_name(path_name& name, std::string_view given, std::string_view pre
 // What the environment variable says, completed from `file` in the current directory.
 void set_default_name(path_name& name, const char* variable, const char* file,
                       const std::string& directory);
+// Does that for cnf_name and db_name, and returns the current directory: empty, after saying so,
+// when it cannot be determined.
+std::string set_default_names();
 
 enum file_direction { FOR_INPUT, FOR_OUTPUT };
 
