@@ -14,6 +14,7 @@
 #include "catalog/storage/dbfile.h"
 #include "catalog/storage/sizelimits.h"
 #include "console/callbacks.h"
+#include "console/colorscreen.h"
 #include "console/display.h"
 #include "console/macros.h"
 

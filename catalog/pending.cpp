@@ -35,7 +35,3 @@ int read_printdef(int) {
     not_available("The printer definition file");
     return 1;
 }
-
-void set_colors() {
-    not_available("The color selection screen");
-}

@@ -9,4 +9,3 @@ void multi_column(int kind);
 void dub_menu();
 void print_labels();
 int read_printdef(int always_ask);
-void set_colors();

@@ -11,9 +11,11 @@
 #include "catalog/storage/sizelimits.h"
 #include "console/callbacks.h"
 #include "console/display.h"
+#include "console/editor.h"
 #include "console/keyboard.h"
 #include "console/macros.h"
 #include "console/messages.h"
+#include "console/picker.h"
 #include "console/session.h"
 #include "console/workbuf.h"
 #include "platform/conout.h"
@@ -77,6 +79,7 @@ void start_up(std::span<const std::string_view> arguments) {
     check_date();
     dos_set_break_handler(cbreak_handler);
 
+    file_picker = selwin;
     choose_file_names(arguments);
     kbd_macros(MACROS_INIT);
     crc32_init();

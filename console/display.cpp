@@ -21,10 +21,6 @@ word text_mode() {
     return opt_use_color ? 3 : 2;
 }
 
-unsigned color_of(int slot, color_column column) {
-    return colors[color_index(slot, column)] & colour_max[column];
-}
-
 void choose_startup_type() {
     cga_mode_off = 0x01;
     cga_mode_on = 0x2D;
@@ -103,6 +99,10 @@ char detect_video() {
     if (mode == 3)
         opt_use_color = 1;
     return mode == 7 ? 'M' : mode == 2 || mode == 3 ? 'C' : 'D';
+}
+
+unsigned color_of(int slot, int column) {
+    return colors[color_index(slot, column)] & colour_max[column];
 }
 
 unsigned char color_attr(int slot) {

@@ -20,6 +20,8 @@ char detect_video();
 // Sets the text mode and then makes the given video BIOS call, if that is configured.
 void bios_size_call(word ax, word bx);
 
+// An element of `colors`, kept within its range.
+unsigned color_of(int slot, int column);
 unsigned char color_attr(int slot);
 void apply_colors(bool set_mode);
 void set_color(int slot);

@@ -1,6 +1,7 @@
 // The single-line editor behind every typed input, and the prompts built on it.
 #pragma once
 
+#include "console/paths.h"
 #include "platform/heap.h"
 
 inline bool insert_mode = false;
@@ -30,6 +31,12 @@ void show_insert(bool on, int column, int row);
 
 // None for an empty answer and for Esc. The text has room for `len` characters.
 heap_text getname(int len, bool upper, std::string_view initial = {});
+// What Tab opens in edit_path; null in a program that has no file picker.
+inline void (*file_picker)(path_name& name) = nullptr;
+// Edits the name of one of the programs' own files at the output position. It is not put in upper
+// case, since it may be a host path. Returns the key that ended the edit.
+int edit_path(path_name& name);
+void report_long_name(std::string_view name);
 // The default for an empty answer, and with num_error for anything but a number in the range.
 std::int64_t getnum(std::int64_t default_value, int width, std::int64_t lowest = INT32_MIN,
                     std::int64_t highest = INT32_MAX);

@@ -362,3 +362,15 @@ void menu_box(int left, int top, int right, int bottom) {
         attr_hide(std::min(width, scr_cols - 2));
     }
 }
+
+void mark_choice(int column, int row, int width, std::string_view text, bool on) {
+    if (scr_type == SCR_DOS) {
+        gotoxy(column + static_cast<int>(text.size()), row);
+        put_char(on ? '<' : ' ');
+    }
+    gotoxy(column, row);
+    if (on)
+        attr_bar(width);
+    else
+        attr_normal(width);
+}

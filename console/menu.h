@@ -83,3 +83,6 @@ void menu_draw_item(const menu_item& item);
 // Clears what the last command left below the menu.
 void menu_clear();
 void menu_box(int left, int top, int right, int bottom);
+// Puts the selector bar on a text in a table of choices, or takes it off, and leaves the cursor
+// there. The DOS method has no bar, and points at the text from behind instead.
+void mark_choice(int column, int row, int width, std::string_view text, bool on);

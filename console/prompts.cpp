@@ -1,7 +1,9 @@
 // The name, number and date prompts.
 #include "console/editor.h"
 
+#include "console/keyboard.h"
 #include "console/messages.h"
+#include "console/text.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -46,6 +48,19 @@ heap_text getname(int len, bool upper, std::string_view initial) {
     if (esc_flag || text.view().empty())
         text.reset();
     return text;
+}
+
+int edit_path(path_name& name) {
+    const int key = edit_field(path_name::capacity, path_name::capacity, AT_CURSOR, 0, name.data(),
+                               EDIT_MACROS | EDIT_BEEP | (file_picker ? +EDIT_TAB : 0));
+    rtrim(name.data());
+    if (key == KEY_TAB)
+        file_picker(name);
+    return key;
+}
+
+void report_long_name(std::string_view name) {
+    hit_any_key("File name is longer than 60 characters, not used:\n" + std::string(name));
 }
 
 std::int64_t getnum(std::int64_t default_value, int width, std::int64_t lowest,

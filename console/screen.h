@@ -44,7 +44,7 @@ inline int scroll_top = 0;         // the rows above it do not scroll
 inline int menu_bottom = 0;        // first row below the menu
 inline int msg_line = 0;           // next free message line
 inline bool menu_shown = false;    // the menu drawn last is still intact
-inline bool menu_scrolled = false; // it went up with the messages, though scroll_top is set
+inline bool menu_scrolled = false; // it is gone, but the messages below its place are to stay
 inline bool below_used = false;    // something was written below the menu
 
 // These do nothing for the list output.

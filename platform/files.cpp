@@ -153,7 +153,7 @@ bool dos_same_file(std::string_view a, std::string_view b) {
 std::string dos_long_name(std::string_view path) {
     const auto entry = resolve_entry(path);
     // Some host names would be taken apart or refused when read back as a DOS path.
-    if (!entry || entry->kind != entry_kind::file ||
+    if (!entry || entry->kind == entry_kind::missing ||
         entry->name.find_first_of("\\:*?") != std::string::npos)
         return std::string(path);
     return std::string(path.substr(0, path.size() - leaf_of(path).size())) + entry->name;

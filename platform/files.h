@@ -13,7 +13,7 @@ dos_stream dos_create(std::string_view path, stream_mode mode);
 bool dos_exists(std::string_view path);
 // Whether both paths mean one file, be it there already or still to be made.
 bool dos_same_file(std::string_view a, std::string_view b);
-// The path with its last component as the host spells it, when such a file exists.
+// The path with its last component as the host spells it, when there is such a file or directory.
 std::string dos_long_name(std::string_view path);
 
 // Refuses a read-only file.

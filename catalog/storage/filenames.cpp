@@ -3,21 +3,16 @@
 #include "catalog/model/settings.h"
 #include "console/editor.h"
 #include "console/messages.h"
-#include "console/text.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
 namespace {
 
-// Not in upper case: the name may be a host path.
 int edit_file_name(file_direction which, const char* kind, path_name& name) {
-    prompt_strings(
-        {"Enter/edit ", which == FOR_INPUT ? "input" : "output", kind, " or ", "ESC", ":\n"});
-    const int key = edit_field(path_name::capacity, path_name::capacity, AT_CURSOR, 0, name.data(),
-                               EDIT_MACROS | EDIT_BEEP);
-    rtrim(name.data());
-    return key;
+    prompt_strings({"Enter/edit ", which == FOR_INPUT ? "input" : "output", kind,
+                    file_picker ? ", TAB popup," : "", " or ", "ESC", ":\n"});
+    return edit_path(name);
 }
 
 } // namespace
@@ -70,10 +65,6 @@ bool name_db_after_cnf() {
     }
     db_name = {name};
     return true;
-}
-
-void report_long_name(std::string_view name) {
-    hit_any_key("File name is longer than 60 characters, not used:\n" + std::string(name));
 }
 
 void prefer_long_name(path_name& name) {

@@ -21,7 +21,6 @@ int get_cnfname(file_direction which);
 void get_dirname(file_direction which);
 // Makes db_name the configuration file's name with ".DIR"; false, after saying so, if too long.
 bool name_db_after_cnf();
-void report_long_name(std::string_view name);
 // An alias may come to mean another file by the time the name is used to save, so a name that is
 // remembered is given its long form where that can be typed.
 void prefer_long_name(path_name& name);

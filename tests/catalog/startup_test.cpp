@@ -33,7 +33,7 @@ TEST_F(StartUp, WithoutFilesShowsTheBannerAndTakesTheDefaults) {
         shown(),
         HasSubstr(
             "Configuration file C:\\MORVALIS.CNF not found.\nConfiguration unchanged - hit any key\n"
-            "Enter/edit input database file name or ESC:\nC:\\MORVALIS.DIR\n"
+            "Enter/edit input database file name, TAB popup, or ESC:\nC:\\MORVALIS.DIR\n"
             "File C:\\MORVALIS.DIR not found, any in-memory\ndata preserved, default name updated"));
     EXPECT_EQ(std::tuple(max_files, max_disks, max_subdirs, nsubdirs),
               std::tuple(3000u, 300u, 600u, 1u));

@@ -59,7 +59,7 @@ TEST_P(EditorScreen, LongTextsStayInTheirRowsAndAreCutToTheFieldsWhenCopied) {
               std::pair(std::size_t{100}, std::size_t{64}));
 }
 
-class CommentEditor : public CommentsTest {
+class CommentEditor : public MenuSession {
 protected:
     CommentEditor() {
         opt_ibm_fkeys = 0;

@@ -1,31 +1,10 @@
 #pragma once
 
-#include "catalog/menus.h"
 #include "console/display.h"
-#include "tests/catalog/fixture.h"
-
-class CommentsTest : public CatalogTest {
-protected:
-    // Types the keys at the main menu, and returns all that was shown until they ran out.
-    std::string session(std::string_view keys) {
-        shown();
-        type(keys);
-        run_until_idle([] { menu_run(main_menu, true); });
-        return shown();
-    }
-
-    static bool at_menu() { return screen().find("Morvalis Main Menu") != std::string::npos; }
-
-    static std::string rows(int first, int last) {
-        std::string text;
-        for (int index = first; index <= last; ++index)
-            text += row(index) + '\n';
-        return text;
-    }
-};
+#include "tests/catalog/menusession.h"
 
 // The comment editor on the smallest and on the usual screen, by both methods of writing it.
-class EveryScreen : public CommentsTest, public testing::WithParamInterface<std::tuple<int, int>> {
+class EveryScreen : public MenuSession, public testing::WithParamInterface<std::tuple<int, int>> {
 protected:
     EveryScreen() {
         window.rows = std::get<1>(GetParam());

@@ -1,13 +1,13 @@
 #include "catalog/query/sort.h"
 #include "console/workbuf.h"
-#include "tests/catalog/comments/fixture.h"
+#include "tests/catalog/menusession.h"
 
 namespace {
 
 // From the answer about high bits on: fn.ext in the usual columns, replacing, and no other pass.
 const std::string USUAL = "\ry\r\r\r\ry\r";
 
-class Import : public CommentsTest {
+class Import : public MenuSession {
 protected:
     std::string import(std::string_view file, const std::string& answers) {
         put('C', "list.txt", file);

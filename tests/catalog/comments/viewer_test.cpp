@@ -82,7 +82,7 @@ TEST_P(ViewerScreen, SaysWhyAFileCannotBeShown) {
     refused("", "New comment: typed\n   category:\n\nError reading drive A:", 'n');
 }
 
-using Viewer = CommentsTest;
+using Viewer = MenuSession;
 
 TEST_F(Viewer, LinesAreTidiedAndBrokenWithoutLoss) {
     const std::string full(79, 'x');
