@@ -13,8 +13,10 @@ namespace {
 
 constexpr std::uint64_t FLUSH_INTERVAL_MS = 30;
 
-constexpr std::string_view ENTER_SCREEN = "\033[?1049h\033[?7l";
-constexpr std::string_view LEAVE_SCREEN = "\033[0m\033[?7h\033[?1049l";
+// Without mode 1036, xterm sends Alt with a letter as an accented letter. The user's own setting of
+// it is saved and restored.
+constexpr std::string_view ENTER_SCREEN = "\033[?1036s\033[?1036h\033[?1049h\033[?7l";
+constexpr std::string_view LEAVE_SCREEN = "\033[?1036r\033[0m\033[?7h\033[?1049l";
 constexpr std::string_view MOUSE_ON = "\033[?1003h\033[?1006h";
 constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l";
 

@@ -93,7 +93,8 @@ TEST_F(Input, RedirectedBytesAreTakenAsTheyAreAndTheirEndEndsTheProgram) {
     EXPECT_EQ(bios_read_key(), 0x4800);
     EXPECT_EQ(exit_status_of(bios_read_key), 1);
     EXPECT_THAT(standard_error, HasSubstr("End of input"));
-    EXPECT_THAT(standard_output, EndsWith("\033[?1049l"));
+    EXPECT_THAT(standard_output, AllOf(StartsWith("\033[?1036s\033[?1036h"),
+                                       HasSubstr("\033[?1036r"), EndsWith("\033[?1049l")));
 }
 
 using Console = MachineTest;
