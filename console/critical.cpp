@@ -1,5 +1,6 @@
 #include "console/critical.h"
 
+#include "console/edition.h"
 #include "console/messages.h"
 #include "console/workbuf.h"
 #include "platform/deverror.h"
@@ -11,7 +12,8 @@ critical_handler previous_handler = nullptr;
 } // namespace
 
 void crit_hook() {
-    crit_code = 0;
+    place_crit_handler();
+    crit_clear();
     if (capture_depth++ == 0)
         previous_handler = dos_set_critical_handler(crit_handler);
 }
@@ -19,11 +21,6 @@ void crit_hook() {
 void crit_unhook() {
     if (capture_depth > 0 && --capture_depth == 0)
         dos_set_critical_handler(previous_handler);
-}
-
-int crit_handler(int code) {
-    crit_code = (code & 0x7F) + 1;
-    return crit_action;
 }
 
 int Readychk(std::string_view path) {
@@ -38,7 +35,7 @@ int Readychk(std::string_view path) {
             dos_disk_reset();
             return 0;
         }
-        if (!crit_code) {
+        if (!crit_read()) {
             hit_any_key(work_format("Readychk: Invalid drive mode letter %c:", letter));
             return 1;
         }

@@ -7,11 +7,10 @@
 
 enum crit_answer : word { CRIT_IGNORE = 0, CRIT_FAIL = 3 };
 
-// 0, or the DOS code of the last device error under the capture plus 1.
-inline word crit_code = 0;
+// The standard edition's answer; the extended one always fails the call.
 inline word crit_action = CRIT_FAIL;
 
-// By DOS code, that is crit_code - 1.
+// By DOS code, that is crit_read() - 1.
 constexpr std::array<const char*, 18> crit_names = {
     "Write protect",
     "Unknown unit",
@@ -33,11 +32,13 @@ constexpr std::array<const char*, 18> crit_names = {
     "Sharing buffer overflow",
 };
 
-// Clears crit_code and starts the capture. Captures nest; the outermost unhook ends it.
+// Clears the code and starts the capture. Captures nest; the outermost unhook ends it.
 void crit_hook();
-// Leaves crit_code for the caller to test.
+// Leaves the code for the caller to test.
 void crit_unhook();
-int crit_handler(int code);
+// 0, or the DOS code of the last device error under the capture plus 1.
+word crit_read();
+void crit_clear();
 
 // The capture for the length of a scope.
 struct crit_capture {

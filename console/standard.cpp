@@ -2,6 +2,7 @@
 #include "console/edition.h"
 
 #include "console/cells.h"
+#include "console/critical.h"
 #include "console/keyboard.h"
 #include "console/workbuf.h"
 #include "platform/conout.h"
@@ -14,6 +15,21 @@ void prepare_console() {}
 // One wait stands for both the multitasker's pause and the DOS time-slice release.
 void dv_pause() {
     release_time_slice();
+}
+
+void place_crit_handler() {}
+
+int crit_handler(int code) {
+    crit_code = captured_code(code);
+    return crit_action;
+}
+
+word crit_read() {
+    return crit_code;
+}
+
+void crit_clear() {
+    crit_code = 0;
 }
 
 bool snow_suppressed() {

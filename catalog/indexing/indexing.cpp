@@ -101,7 +101,7 @@ struct disk_pass {
 
     next_step measure() {
         const auto space = dos_disk_space(dos_drive_of(drive.root));
-        if (crit_code)
+        if (crit_read())
             return give_up_on_error();
         if (!space) {
             hit_any_key(work_format("Invalid indexing drive mode letter %c:", drive.letter()));
@@ -160,7 +160,7 @@ struct disk_pass {
         newline();
         dir_lines = 1;
         const heap_text read = filedirx(drive.wildcard, ATTR_LABEL, mode);
-        if (crit_code)
+        if (crit_read())
             return give_up_on_error();
         if (mode == INDEX_LIST)
             return next_step::go_on;
@@ -195,7 +195,7 @@ struct disk_pass {
     bool enter_start_directory(std::string& path) {
         const heap_text found = filedirx(path, ATTR_DIRECTORY, mode);
         const auto spelled = dos_true_directory(path + '\\');
-        if (crit_code)
+        if (crit_read())
             return true; // for the caller to report
         if (found && (found.view().empty() || !spelled || !is_reachable(*spelled))) {
             hit_any_key("Starting subdirectory not found");
@@ -266,9 +266,9 @@ struct disk_pass {
             return next_step::stop;
         }
         count_contents();
-        if (crit_code)
+        if (crit_read())
             sick_disk(mode == INDEX_LIST, disk);
-        return crit_code || mode == INDEX_LIST ? next_step::stop : next_step::go_on;
+        return crit_read() || mode == INDEX_LIST ? next_step::stop : next_step::go_on;
     }
 
     // False when memory is short.
@@ -386,10 +386,11 @@ void list_dir() {
 
 void sick_disk(bool list_only, volrec& disk) {
     constexpr word UNKNOWN_ERROR = 15;
-    if (crit_code == 0 || crit_code > crit_names.size())
-        crit_code = UNKNOWN_ERROR;
+    word code = crit_read();
+    if (code == 0 || code > crit_names.size())
+        code = UNKNOWN_ERROR;
     set_color(COLOR_HILITE);
-    prompt_strings({crit_names[crit_code - 1], " error reading disk.\n"});
+    prompt_strings({crit_names[code - 1], " error reading disk.\n"});
     if (list_only) {
         hit_any_key("");
     } else {

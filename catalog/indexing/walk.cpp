@@ -46,7 +46,7 @@ heap_text filedirx_result(std::string_view text, bool out_of_memory = false) {
 heap_text read_label(std::string_view path, int mode) {
     label_date = label_time = 0;
     auto label = dos_read_label(dos_drive_of(path));
-    if (crit_code)
+    if (crit_read())
         return {};
     if (mode == INDEX_LIST)
         print_line(label ? "Volume label is " + label->name : "Volume is not labeled");
@@ -85,7 +85,7 @@ bool interrupted() {
 }
 
 bool halted() {
-    return interrupted() || crit_code;
+    return interrupted() || crit_read();
 }
 
 // filedirx for files or subdirectories. With `subdirs`, the same search puts the subdirectories
@@ -126,7 +126,7 @@ heap_text read_directory(std::string_view path, unsigned attr, int mode,
             return filedirx_result({}, true);
         }
     }
-    if (search.incomplete && !crit_code && path.ends_with("*.*") && mode != INDEX_COLLECT) {
+    if (search.incomplete && !crit_read() && path.ends_with("*.*") && mode != INDEX_COLLECT) {
         leave_out(spec_directory(path));
         remark("Unable to read ", spec_directory(path));
     }

@@ -126,7 +126,7 @@ bool open_stream(const char* name) {
     if (out_stream && out_choice == OUT_PRINTER && out_stream.put('\r'))
         out_stream.flush();
     crit_unhook();
-    const bool refused = crit_code || out_stream.failed();
+    const bool refused = crit_read() || out_stream.failed();
     if (out_stream && !refused)
         return true;
     out_stream.close();

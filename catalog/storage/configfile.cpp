@@ -278,9 +278,9 @@ void putconf() {
     const bool created = file.begin(cnf_name);
     crit_unhook();
     if (!created) {
-        hit_any_key(crit_code ? "Can't write, check disk for write protection"
-                              : work_format("Unable to open %s, configuration info not saved",
-                                            cnf_name.c_str()));
+        hit_any_key(crit_read() ? "Can't write, check disk for write protection"
+                                : work_format("Unable to open %s, configuration info not saved",
+                                              cnf_name.c_str()));
         return;
     }
     write_configuration(file.stream());

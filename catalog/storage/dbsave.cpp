@@ -63,8 +63,8 @@ const char* save_as(const std::string& bak_name) {
     const bool created = file.begin(db_name, bak_name);
     crit_unhook();
     if (!created)
-        return crit_code ? "Can't write, check disk for write protection"
-                         : work_format("Unable to open file %s for output", db_name.c_str());
+        return crit_read() ? "Can't write, check disk for write protection"
+                           : work_format("Unable to open file %s for output", db_name.c_str());
 
     prompt_strings({"\nSaving to file ", db_name, "..."});
     show_progress();

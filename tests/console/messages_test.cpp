@@ -119,11 +119,11 @@ TEST_F(ConsoleTest, AnInnerCheckLeavesTheOuterCaptureInForce) {
     ASSERT_EQ(Readychk("A:"), 0);
     dos_create("A:X", stream_mode::binary);
     crit_unhook();
-    EXPECT_STREQ(crit_names.at(crit_code - 1), "Write protect");
+    EXPECT_STREQ(crit_names.at(crit_read() - 1), "Write protect");
 
-    crit_code = 0;
+    crit_clear();
     dos_create("A:X", stream_mode::binary);
-    EXPECT_EQ(crit_code, 0);
+    EXPECT_EQ(crit_read(), 0);
 }
 
 class Keyboard : public ConsoleTest, public testing::WithParamInterface<bool> {
