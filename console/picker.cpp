@@ -65,7 +65,7 @@ struct picker_screen {
     }
 
     bool collect(const std::string& spec, unsigned attr) {
-        crit_code = 0;
+        crit_clear();
         const heap_text packed = filedirx(spec, attr, INDEX_COLLECT);
         if (!packed) {
             hit_any_key("Out of memory in selwin");
