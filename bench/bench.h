@@ -22,6 +22,10 @@ void fill_catalog(std::uint32_t entries);
 
 void bench_directory(test_machine& machine);
 void bench_walk(test_machine& machine);
+void bench_deep_tree(test_machine& machine);
+void bench_crowded_folder(test_machine& machine);
+void bench_reindex(test_machine& machine);
+void bench_purge(test_machine& machine);
 void bench_archives(test_machine& machine);
 void bench_pictures(test_machine& machine);
 void bench_renderer(test_machine& machine);
