@@ -21,5 +21,5 @@ void set_load_failed(std::string_view name, bool failed) {
 }
 
 bool load_failed(std::string_view name) {
-    return std::ranges::any_of(failed_names, names_same_file(name));
+    return dos_exists(name) && std::ranges::any_of(failed_names, names_same_file(name));
 }

@@ -282,8 +282,13 @@ TEST_F(Database, AFileThatCouldNotBeLoadedIsNotReplacedUnasked) {
         EXPECT_THAT(save(), HasSubstr("Ready")); // the file is our own now
     }
 
-    // Once it has been loaded after all, there is nothing to ask.
+    // There is nothing to ask once it has been loaded after all, nor about a file that is not
+    // there.
+    fs::remove("morvalis.BAK");
     size_tables(2, 10, 10);
+    db_name = "MORVALIS.BAK";
+    run([] { getmrv(LOAD_DATABASE); }, "\r ");
+    db_name = "MORVALIS.DIR";
     load(whole, "\r ");
     size_tables(20, 10, 10);
     load(whole);
