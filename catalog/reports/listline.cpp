@@ -10,27 +10,14 @@ const std::array<const char*, 13> month_names = {
 
 namespace {
 
-constexpr int NAME_WIDTH = 12;
-
 // For 0 to 99.
 void append_two_digits(std::string& text, int value, char fill) {
     text += value < 10 ? fill : static_cast<char>('0' + value / 10);
     text += static_cast<char>('0' + value % 10);
 }
 
-// Bytes of a name or comment must not act as control codes: they would wreck the line count, and
-// one of them ejects a printer's page.
-void disarm(std::string& text) {
-    std::ranges::replace_if(
-        text, [](char c) { return c == CODE_WRAP || (c >= '\t' && c <= '\r'); }, ' ');
-}
-
 char duplicate_flag() {
     return prev_rec && prev_rec->same_name(*cur_rec) ? '*' : ' ';
-}
-
-int size_width() {
-    return thousands_sep ? 10 : 8;
 }
 
 std::string archive_name() {
@@ -47,10 +34,10 @@ void append_file_columns() {
         line_text += format_count(size_width(), cur_rec->size);
     if (!print_date)
         return;
-    unpack_date(cur_index);
-    line_text.append("  ").append(format_date());
+    line_text.append("  ").append(format_date(cur_rec->date));
     if (!print_time)
         return;
+    unpack_date(cur_index);
     append_two_digits(line_text += "  ", time_hour, ' ');
     append_two_digits(line_text += ':', time_min, '0');
     if (print_seconds)
@@ -77,25 +64,35 @@ std::size_t line_start() {
 
 } // namespace
 
+void disarm(std::string& text) {
+    std::ranges::replace_if(
+        text, [](char c) { return c == CODE_WRAP || (c >= '\t' && c <= '\r'); }, ' ');
+}
+
 void load_entry(count_t position) {
     cur_index = selected_index(position);
     cur_rec = &file_table[cur_index];
     // Not remembered from the line before: the pager may have jumped here.
-    prev_index = position > 0 ? selected_index(position - 1) : NO_INDEX;
-    prev_rec = position > 0 ? &file_table[prev_index] : nullptr;
+    prev_rec = position > 0 ? &file_table[selected_index(position - 1)] : nullptr;
+}
+
+void set_date_parts(word date) {
+    const calendar_time day = unpack_stamp({date, 0});
+    date_day = day.day;
+    date_month = day.month;
+    date_year = day.year % 100;
 }
 
 void unpack_date(count_t index) {
-    const calendar_time moment = unpack_stamp({file_table[index].date, file_table[index].time});
-    date_day = moment.day;
-    date_month = moment.month;
-    date_year = moment.year % 100;
+    set_date_parts(file_table[index].date);
+    const calendar_time moment = unpack_stamp({0, file_table[index].time});
     time_hour = moment.hour;
     time_min = moment.minute;
     time_sec = moment.second;
 }
 
-std::string format_date() {
+std::string format_date(word date) {
+    set_date_parts(date);
     std::string text;
     append_two_digits(text, *date_parts[0], ' ');
     const char separator = date_style == DATE_MONTH_NAME ? '-' : '/';
@@ -109,6 +106,10 @@ std::string format_date() {
     return text;
 }
 
+int size_width() {
+    return thousands_sep ? 10 : 8;
+}
+
 void list_width() {
     fixed_width = NAME_WIDTH + (print_dup ? 1 : 0) + (print_size ? size_width() : 0);
     if (print_date)
@@ -117,9 +118,28 @@ void list_width() {
                                                                                     : 7);
 }
 
-std::array<listed_text, 2> text_order() {
-    const listed_text comment{cur_rec->comment.view(), print_comment != 0};
-    const listed_text category{cur_rec->category.view(), print_category != 0};
+std::string column_header() {
+    std::string text = "  File name ";
+    if (print_dup)
+        text += ' ';
+    if (print_size)
+        text += thousands_sep ? "      Size" : "    Size";
+    if (print_date)
+        text += !print_time     ? "   Updated"
+                : print_seconds ? "     Last updated   "
+                                : "    Last updated ";
+    if (print_date && date_style == DATE_MONTH_NAME)
+        text += ' ';
+    if (show_volume)
+        text += "  Disk volume";
+    if (print_subdir)
+        text += " Subdirectory";
+    return text;
+}
+
+std::array<listed_text, 2> text_order(const filerec& entry) {
+    const listed_text comment{entry.comment.view(), print_comment != 0};
+    const listed_text category{entry.category.view(), print_category != 0};
     return comments_first ? std::array{comment, category} : std::array{category, comment};
 }
 
@@ -134,7 +154,7 @@ int list_line() {
     line_text.resize(std::min<std::size_t>(line_text.size(), page_width));
     disarm(line_text);
 
-    const auto [first, second] = text_order();
+    const auto [first, second] = text_order(*cur_rec);
     const bool has_text = first.prints() || second.prints();
     int lines =
         wrap_text(directory_of(*cur_rec).view(), 0, print_subdir, false, true, width_subdir, 0);
@@ -234,7 +254,7 @@ void export_line() {
         add(archive_name(), quote_all);
 
     // Trailing blanks that are separators have to stay when more fields follow them.
-    const auto texts = text_order();
+    const auto texts = text_order(*cur_rec);
     if (export_sep != ' ' || (!texts[0].on && !texts[1].on))
         line.resize(without_trailing_blanks(line).size());
     put_field(static_cast<int>(line.size()), line, TO_LIST);

@@ -3,13 +3,15 @@
 
 #include "catalog/model/tables.h"
 
+// The name column, which every line has.
+constexpr int NAME_WIDTH = 12;
+
 // 0 is "illegal month".
 extern const std::array<const char*, 13> month_names;
 
 // The entry being listed, and the one before it in the selection (null for the first).
 inline count_t cur_index = 0;
 inline const filerec* cur_rec = nullptr;
-inline count_t prev_index = NO_INDEX;
 inline const filerec* prev_rec = nullptr;
 
 // The disk-name column is printed.
@@ -25,22 +27,31 @@ inline int time_hour = 0;
 inline int time_min = 0;
 inline int time_sec = 0;
 
+// Bytes of a name or comment must not act as control codes: they would wreck the line count, and
+// one of them ejects a printer's page. This makes blanks of them.
+void disarm(std::string& text);
+
 // Makes an element of sel_list the entry being listed.
 void load_entry(count_t position);
-// The year in two digits.
+// Puts a DOS date into date_day, date_month and date_year, the year in two digits.
+void set_date_parts(word date);
+// The same for an entry's date, and its time.
 void unpack_date(count_t index);
-// The date in date_day, date_month and date_year, in the configured style: 8 or 9 characters.
-std::string format_date();
+// A DOS date in the configured style: 8 or 9 characters.
+std::string format_date(word date);
+int size_width();
 void list_width();
+// The headings of the fields that are printed.
+std::string column_header();
 
-// The comment and the category of the entry being listed, in the order they print.
+// The comment and the category of an entry, in the order they print.
 struct listed_text {
     std::string_view text;
     bool on;
 
     bool prints() const { return on && !text.empty(); }
 };
-std::array<listed_text, 2> text_order();
+std::array<listed_text, 2> text_order(const filerec& entry);
 
 // Builds the entry's line in line_text and returns the number of output lines it takes.
 int list_line();

@@ -1,6 +1,7 @@
 #include "catalog/reports/output.h"
 
 #include "catalog/model/settings.h"
+#include "catalog/reports/listline.h"
 #include "console/callbacks.h"
 #include "console/critical.h"
 #include "console/editor.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr char QUOTE = '"';
 constexpr int LONGEST_FILE_NAME = 57;
 constexpr int EXPORT_PAGE_LINES = 63000;
-// The name column, which every line has.
-constexpr int NARROWEST_PAGE = 12;
 
 // p ejects a page with anything on it; n shows a string and moves down a line; r shows it and
 // returns to the start of the line; L just shows it.
@@ -46,6 +45,9 @@ constexpr std::string_view PS_PROCEDURES = "\004\n"
                                            "} def\n"
                                            "/L { spacing 0 3 -1 roll ashow } def\n";
 
+// The file that was chosen and has yet to be opened; none for the printer and the screen.
+heap_text chosen_file;
+
 void emit(std::string_view bytes) {
     if (out_stream)
         out_stream.write(bytes);
@@ -55,6 +57,14 @@ void emit(std::string_view bytes) {
 
 void emit_wrap_indent() {
     emit(std::string(left_margin + wrap_indent, ' '));
+}
+
+int font_size() {
+    return std::max<int>(ps_font_size, 1);
+}
+
+int line_pitch() {
+    return font_size() + ps_line_extra;
 }
 
 // The ask_ routines return false when the user cancels.
@@ -109,13 +119,6 @@ void ask_disk_layout() {
         left_margin = 0;
 }
 
-bool page_has_room() {
-    if (export_out || (page_width >= NARROWEST_PAGE && (page_lines > 0 || !want_headers)))
-        return true;
-    hit_any_key("The margins leave no room on the page, check the printer configuration");
-    return false;
-}
-
 bool open_stream(const char* name) {
     if (out_choice != OUT_PRINTER && Readychk(name))
         return false;
@@ -135,10 +138,10 @@ bool open_stream(const char* name) {
     return false;
 }
 
-bool open_chosen(bool screen_sized) {
+bool ask_details(bool screen_sized, int margin) {
     page_lines = opt_paper_length - opt_top_margin - opt_bottom_margin;
     page_width = opt_paper_width;
-    left_margin = out_choice == OUT_PRINTER || out_choice == OUT_DISK ? opt_left_margin : 0;
+    left_margin = out_choice == OUT_PRINTER || out_choice == OUT_DISK ? margin : 0;
     ps_out =
         opt_postscript && (out_choice == OUT_PRINTER || (out_choice == OUT_DISK && opt_ps_disk));
     export_out = out_choice == OUT_EXPORT;
@@ -149,42 +152,55 @@ bool open_chosen(bool screen_sized) {
             page_lines = scr_rows - 1;
             page_width = scr_cols - 1;
         }
-        return page_has_room();
+        return true;
     }
     if (export_out) {
         page_lines = EXPORT_PAGE_LINES;
         if (!ask_export_format())
             return false;
     }
-    heap_text name;
-    if (out_choice != OUT_PRINTER && !ask_file_name(name))
+    if (out_choice != OUT_PRINTER && !ask_file_name(chosen_file))
         return false;
     if (out_choice == OUT_DISK)
         ask_disk_layout();
     page_width -= left_margin;
-    if (!page_has_room() || !open_stream(name ? name.get() : printer_names[printer_port]))
-        return false;
-    ps_prolog();
     return true;
 }
 
 } // namespace
 
 int open_output(bool force_screen, bool screen_sized, bool allow_export) {
-    out_choice = OUT_SCREEN;
-    const bool opened =
-        (force_screen || ask_destination(allow_export)) && open_chosen(screen_sized);
-    if (opened)
-        break_flag = false;
+    const bool opened = choose_output(force_screen, screen_sized, allow_export, opt_left_margin) &&
+                        (export_out || page_has_room(want_headers ? 1 : 0)) && start_output();
     set_cursor();
     return opened ? 0 : 1;
+}
+
+bool choose_output(bool force_screen, bool screen_sized, bool allow_export, int margin) {
+    out_choice = OUT_SCREEN;
+    chosen_file.reset();
+    return (force_screen || ask_destination(allow_export)) && ask_details(screen_sized, margin);
+}
+
+bool page_has_room(int lines) {
+    if (page_width >= NAME_WIDTH && std::max(page_lines, 0) >= lines)
+        return true;
+    hit_any_key("The margins leave no room on the page, check the printer configuration");
+    return false;
+}
+
+bool start_output() {
+    if (out_choice != OUT_SCREEN &&
+        !open_stream(chosen_file ? chosen_file.get() : printer_names[printer_port]))
+        return false;
+    ps_prolog();
+    break_flag = false;
+    return true;
 }
 
 void close_output() {
     if (!out_stream)
         return;
-    if (want_headers && !opt_page_pause && opt_form_feeds)
-        out_putc('\f');
     ps_finish();
     ps_out = false;
     if (!out_stream.close())
@@ -216,10 +232,9 @@ void out_puts(std::string_view text) {
 void ps_prolog() {
     if (!ps_out)
         return;
-    const int font_size = std::max<int>(ps_font_size, 1);
     emit(PS_PROCEDURES);
-    emit(work_format("/Courier findfont %d scalefont setfont\n", font_size));
-    emit(work_format("/linepitch -%d def\n", font_size + ps_line_extra));
+    emit(work_format("/Courier findfont %d scalefont setfont\n", font_size()));
+    emit(work_format("/linepitch -%d def\n", line_pitch()));
     emit("/spacing 0 def\n/coffset 4 def\n/noffset 4 def\n");
     if (opt_landscape)
         emit("90 rotate\n");
@@ -246,6 +261,18 @@ void ps_putc(char character) {
             emit("\\");
         emit({&character, 1});
     }
+}
+
+void ps_code(std::string_view code) {
+    emit(") L\n");
+    emit(code);
+    emit("\n(");
+}
+
+void ps_draw(std::string_view code) {
+    ps_code("gsave " + std::to_string(line_pitch()) + " \n" + std::string(code) +
+            " stroke grestore");
+    emit(" ");
 }
 
 void ps_finish() {

@@ -29,7 +29,12 @@ inline bool quote_all = false;
 // Asks where the output is to go, unless `force_screen`, and opens it. With `screen_sized`, the
 // screen gets pages of its own size and not the paper's. 1 when cancelled or failed, else 0.
 int open_output(bool force_screen, bool screen_sized, bool allow_export);
-// Ends the last page and the job, closes the stream, and reports whatever could not be written.
+// The steps of open_output, for a caller that has more to ask or check before a file is touched.
+// Each is false when cancelled or failed. `margin` is the left margin on paper.
+bool choose_output(bool force_screen, bool screen_sized, bool allow_export, int margin);
+bool page_has_room(int lines);
+bool start_output();
+// Ends the job, closes the stream, and reports whatever could not be written.
 void close_output();
 
 inline destination output_destination() {
@@ -38,6 +43,11 @@ inline destination output_destination() {
 
 void ps_prolog();
 void ps_putc(char character);
+// Runs PostScript code between two pieces of text.
+void ps_code(std::string_view code);
+// The same with the line pitch on the stack; the path it makes is stroked, and stands for one
+// character of the text.
+void ps_draw(std::string_view code);
 void ps_finish();
 
 // Appends a field to an export line, in quotes when `quote` says so or the text makes it necessary.
