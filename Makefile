@@ -26,6 +26,7 @@ run run-extended: all
 	cd build/run && \
 	MRVDRIVE_A="$${MRVDRIVE_A:-$(CURDIR)/examples/utilities}" \
 	MRVDRIVE_B="$${MRVDRIVE_B:-$(CURDIR)/examples/pictures}" \
+	MRVPRINT="$${MRVPRINT:-../../examples/printers/plain.def}" \
 	../release/bin/$(@:run%=morvalis%)
 
 test:

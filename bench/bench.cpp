@@ -61,13 +61,21 @@ void expect(bool condition, const char* what) {
 // With arguments, only the benchmarks they name.
 int main(int argc, char** argv) {
     const std::pair<std::string_view, void (*)(test_machine&)> benchmarks[] = {
-        {"directory", bench_directory}, {"walk", bench_walk},
-        {"archives", bench_archives},   {"pictures", bench_pictures},
-        {"renderer", bench_renderer},   {"database", bench_database},
-        {"sort", bench_sort},           {"listing", bench_listing},
-        {"import", bench_import},       {"million", bench_million},
-        {"deep", bench_deep_tree},      {"crowded", bench_crowded_folder},
-        {"reindex", bench_reindex},     {"purge", bench_purge},
+        {"directory", bench_directory},
+        {"walk", bench_walk},
+        {"archives", bench_archives},
+        {"pictures", bench_pictures},
+        {"renderer", bench_renderer},
+        {"database", bench_database},
+        {"sort", bench_sort},
+        {"listing", bench_listing},
+        {"import", bench_import},
+        {"reports", bench_reports},
+        {"million", bench_million},
+        {"deep", bench_deep_tree},
+        {"crowded", bench_crowded_folder},
+        {"reindex", bench_reindex},
+        {"purge", bench_purge},
     };
     const host_services real = host;
     for (const auto& [name, run] : benchmarks) {

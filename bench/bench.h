@@ -18,7 +18,7 @@ void report(const char* what, double ms, const char* anchor, double anchor_ms);
 // Ends the program when a benchmark has not done the work it claims to time.
 void expect(bool condition, const char* what);
 // A catalogue of this many entries with random names, each with a comment.
-void fill_catalog(std::uint32_t entries);
+void fill_catalog(std::uint32_t entries, std::uint32_t on_a_disk = 200);
 
 void bench_directory(test_machine& machine);
 void bench_walk(test_machine& machine);
@@ -33,4 +33,5 @@ void bench_database(test_machine& machine);
 void bench_sort(test_machine& machine);
 void bench_million(test_machine& machine);
 void bench_listing(test_machine& machine);
+void bench_reports(test_machine& machine);
 void bench_import(test_machine& machine);

@@ -36,13 +36,13 @@ void time_sort(test_machine& machine, count_t entries, const char* what) {
 
 } // namespace
 
-void fill_catalog(count_t entries) {
+void fill_catalog(count_t entries, count_t on_a_disk) {
     const char* const extensions[] = {"TXT", "EXE", "COM", "DOC", "ZIP", "GIF", "DAT", "C"};
     std::mt19937 random(1);
-    size_tables(entries + 1, entries / 20 + 2, entries / 200 + 1);
+    size_tables(entries + 1, entries / 20 + 2, entries / on_a_disk + 1);
     for (count_t n = 0; n < entries; ++n) {
-        if (n % 200 == 0)
-            add_disk("DISK " + std::to_string(n / 200));
+        if (n % on_a_disk == 0)
+            add_disk("DISK " + std::to_string(n / on_a_disk));
         if (n % 20 == 0)
             add_subdir("\\DIR" + std::to_string(n / 20));
         std::string name(3 + random() % 6, ' ');

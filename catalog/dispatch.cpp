@@ -5,10 +5,13 @@
 #include "catalog/indexing/indexing.h"
 #include "catalog/indexing/maintain.h"
 #include "catalog/indexing/vollabel.h"
-#include "catalog/pending.h"
 #include "catalog/readers/readers.h"
 #include "catalog/query/stats.h"
+#include "catalog/reports/columns.h"
+#include "catalog/reports/labels.h"
 #include "catalog/reports/listing.h"
+#include "catalog/reports/printdef.h"
+#include "catalog/reports/vollist.h"
 #include "catalog/startup.h"
 #include "catalog/storage/configfile.h"
 #include "catalog/storage/dbfile.h"
@@ -36,7 +39,7 @@ int do_action(word command, const word* parameter) {
     case CMD_PRINT_LABELS:        print_labels(); break;
     case CMD_LIST_DIRECTORY:      list_dir(); break;
     case CMD_MACROS:              kbd_macros(value); break;
-    case CMD_READ_PRINTDEF:       return read_printdef(value);
+    case CMD_READ_PRINTDEF:       return read_printdef(value != 0);
     case CMD_PURGE_DUPLICATES:    purge_dups(); break;
     case CMD_SAVE_CONFIG:         putconf(); break;
     case CMD_SAVE_DATABASE:       putdb(); break;

@@ -5,7 +5,9 @@
 #include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/readers/readers.h"
+#include "catalog/reports/columns.h"
 #include "catalog/reports/listing.h"
+#include "catalog/reports/vollist.h"
 #include "catalog/storage/configfile.h"
 #include "catalog/storage/dbfile.h"
 #include "catalog/storage/sizelimits.h"
@@ -391,16 +393,16 @@ menu_item listing_menu[] = {
     {"Stats for selected files",
      {'S', 0, 1}, {10, -30}, {7, 9, 8, 8}, command(CMD_SELECTED_STATISTICS)},
     {"List Volumes",
-     {'V', 5, 1}, {11, -30}, {8, 10, 9, 17}, command(CMD_VOLUME_LIST, &cmd_codes[0])},
+     {'V', 5, 1}, {11, -30}, {8, 10, 9, 17}, command(CMD_VOLUME_LIST, &cmd_codes[VOLUMES_FULL])},
     {"^V quick volume list",
      {ctrl('V'), 0, 2}, {12, -30}, {9, 10, 10, 18}, command(CMD_QUICK_VOLUME_LIST)},
     heading("Options requiring printer config file", 3, -6),
     {"Multi-column printing",
-     {'M', 0, 1}, {5, -2}, {12, 13, 3, 12}, command(CMD_MULTI_COLUMN, &cmd_codes[3])},
+     {'M', 0, 1}, {5, -2}, {12, 13, 3, 12}, command(CMD_MULTI_COLUMN, &cmd_codes[LIST_SELECT_AND_SORT])},
     {"MulTi-column dup/unique/no backup",
      {'T', 3, 1}, {6, -2}, {12, 14, 4, 13}, command(CMD_MULTI_COLUMN_COPIES)},
     {"Disk Covers",
-     {'C', 5, 1}, {7, -2}, {13, 15, 5, 14}, command(CMD_MULTI_COLUMN, &cmd_codes[2])},
+     {'C', 5, 1}, {7, -2}, {13, 15, 5, 14}, command(CMD_MULTI_COLUMN, &cmd_codes[DISK_COVERS])},
     {"Disk Labels", {'L', 5, 1}, {8, -2}, {14, 16, 6, 15}, command(CMD_PRINT_LABELS)},
     {"REad printer definition file",
      {'E', 1, 1}, {9, -2}, {15, 17, 7, 16}, command(CMD_READ_PRINTDEF, &cmd_codes[1])},

@@ -130,9 +130,10 @@ void ready_printer() {
     clr_eol();
 }
 
-void more_prompt() {
-    hit_any_key("--More--", MSG_BOTTOM | MSG_QUIET);
+int more_prompt() {
+    const int key = hit_any_key("--More--", MSG_BOTTOM | MSG_QUIET);
     clr_screen();
+    return key;
 }
 
 int wait_menu_key() {

@@ -35,7 +35,8 @@ int get_answer(int default_answer = NO_DEFAULT);
 bool yes_no(int default_answer, bool may_escape = false);
 
 void ready_printer();
-void more_prompt();
+// These two return the key.
+int more_prompt();
 int wait_menu_key();
 // Throws away what was typed ahead and says "What?".
 void what_prompt(unsigned flags);

@@ -34,6 +34,7 @@ struct filerec {
     count_t disk_index() const { return disk & ~MEMBER_FLAG; }
     bool is_member() const { return disk & MEMBER_FLAG; }
     bool is_id() const { return name.empty() && !is_member(); }
+    bool is_disk_id() const { return is_id() && subdir == 0; }
     bool same_name(const filerec& other) const {
         return name == other.name.view() && ext == other.ext.view();
     }

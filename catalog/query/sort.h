@@ -53,7 +53,8 @@ enum volume_order {
     VOL_BY_FREE_SPACE,
     VOL_BY_DATE,
     VOL_BY_NUMBER,
-    VOL_DUPLICATE_ORDER
+    VOL_DUPLICATE_ORDER,
+    VOL_UNSORTED = 'U' - '0', // like the others, the key that chooses it less '0'
 };
 inline int vol_sort = VOL_BY_NAME;
 int vol_compare(const count_t* a, const count_t* b);

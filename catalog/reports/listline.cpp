@@ -69,6 +69,12 @@ void disarm(std::string& text) {
         text, [](char c) { return c == CODE_WRAP || (c >= '\t' && c <= '\r'); }, ' ');
 }
 
+std::string disarmed(std::string_view text) {
+    std::string copy(text);
+    disarm(copy);
+    return copy;
+}
+
 void load_entry(count_t position) {
     cur_index = selected_index(position);
     cur_rec = &file_table[cur_index];
@@ -173,8 +179,7 @@ int wrap_text(std::string_view text, int delimiter, bool enabled, bool new_line,
     if (!enabled || lines_used > max_wrap || (text.empty() && (new_line || width == 0)))
         return 0;
 
-    std::string field(text);
-    disarm(field);
+    std::string field = disarmed(text);
     if (delimiter != 0 && !text.empty())
         field = "(<["[delimiter - 1] + field + ")>]"[delimiter - 1];
     field.erase(0, field.find_first_not_of(' '));

@@ -30,6 +30,7 @@ inline int time_sec = 0;
 // Bytes of a name or comment must not act as control codes: they would wreck the line count, and
 // one of them ejects a printer's page. This makes blanks of them.
 void disarm(std::string& text);
+std::string disarmed(std::string_view text);
 
 // Makes an element of sel_list the entry being listed.
 void load_entry(count_t position);

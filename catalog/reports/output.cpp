@@ -207,6 +207,11 @@ void close_output() {
         hit_any_key("Output error (full disk?)");
 }
 
+void wait_for_sheet() {
+    out_stream.flush();
+    ready_printer();
+}
+
 void out_putc(char character) {
     if (ps_out)
         ps_putc(character);

@@ -36,6 +36,8 @@ bool page_has_room(int lines);
 bool start_output();
 // Ends the job, closes the stream, and reports whatever could not be written.
 void close_output();
+// Has the user put in the next sheet, once what was written so far has been sent.
+void wait_for_sheet();
 
 inline destination output_destination() {
     return out_choice == OUT_SCREEN ? TO_SCREEN : TO_LIST;

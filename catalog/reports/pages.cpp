@@ -118,16 +118,15 @@ void page_header(int& count, int& page, std::string_view title, destination to) 
 
 std::string title_line(std::string_view title, int page, int width) {
     const std::string number = " page " + std::to_string(page);
-    std::string text = upper_case(base_name(db_name)).append(title) + ' ' + format_date(today());
-    disarm(text);
+    const std::string text =
+        upper_case(base_name(db_name)) + disarmed(title) + ' ' + format_date(today());
     return pad_to(text, std::max<std::ptrdiff_t>(width - std::ssize(number), 0)) + number;
 }
 
 void feed_to_next_page(int count, int page) {
     int lines = 0;
     if (out_choice == OUT_PRINTER && opt_page_pause) {
-        out_stream.flush();
-        ready_printer();
+        wait_for_sheet();
     } else if (page > 1 && opt_form_feeds) {
         put_char('\f', TO_LIST);
     } else if (page > 1) {

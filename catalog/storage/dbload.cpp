@@ -3,8 +3,8 @@
 #include "catalog/model/edition.h"
 #include "catalog/model/settings.h"
 #include "catalog/model/tables.h"
-#include "catalog/pending.h"
 #include "catalog/query/sort.h"
+#include "catalog/reports/vollist.h"
 #include "catalog/storage/dbrecords.h"
 #include "catalog/storage/failedloads.h"
 #include "catalog/storage/filenames.h"
@@ -236,7 +236,7 @@ struct db_loader {
             wait_menu_key();
         if (db_merging) {
             vol_sort = VOL_BY_NAME;
-            vollist(2);
+            vollist(VOLUMES_DUPLICATE);
         }
     }
 };

@@ -49,7 +49,7 @@ TEST_F(ExtendedDatabase, TheLayoutIsStandardUntilOneCountOutgrowsIt) {
 TEST_F(ExtendedDatabase, AMergeMovesIndexesBeyondSixteenBits) {
     build(40000, 40000, 40000);
     at_menu("w\r");
-    run([] { getmrv(LOAD_DATABASE); }, "y\r ");
+    run([] { getmrv(LOAD_DATABASE); }, "y\rq");
     EXPECT_EQ(std::tuple(nfiles, nsubdirs, ndisks), std::tuple(80000u, 79999u, 80000u));
     EXPECT_EQ(describe(79999), "D39999:\\39999:39998.ZIP/LAST.TXT =note #kind");
     EXPECT_EQ(file_table[79999].subdir, 79998u);

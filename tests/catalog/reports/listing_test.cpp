@@ -2,26 +2,11 @@
 #include "catalog/reports/output.h"
 #include "catalog/storage/configfile.h"
 #include "console/text.h"
-#include "tests/catalog/fixture.h"
-
-#include <regex>
-#include <sstream>
+#include "tests/catalog/reports/fixture.h"
 
 namespace {
 
-lines split(const std::string& text, char separator = '\n') {
-    lines pieces;
-    std::istringstream stream(text);
-    for (std::string piece; std::getline(stream, piece, separator);)
-        pieces.push_back(piece);
-    return pieces;
-}
-
-std::string with_cr(const std::string& text) {
-    return std::regex_replace(text, std::regex("\n"), "\r\n");
-}
-
-class Listing : public CatalogTest {
+class Listing : public ReportTest {
 protected:
     Listing() { add_disk("DISK 1"); }
 
@@ -33,13 +18,6 @@ protected:
         add_id();
         add_file("PACK.ZIP", {.category = "arc"});
         add_member("A.B", {.comment = "note", .category = "cat"});
-    }
-    static void add_numbered(int count) {
-        for (int i = 0; i < count; ++i)
-            add_file("F" + std::to_string(100 + i));
-    }
-    static void names_only() {
-        print_size = print_date = print_volume = print_subdir = print_archive = 0;
     }
 
     // Selects everything; the keys go on with the answer to the sort dialog.
@@ -303,20 +281,6 @@ TEST_F(Listing, AnExportReadsBackAsCsvWhateverItsFieldsHold) {
     }
 }
 
-// The words of each page, by line.
-std::vector<lines> words_by_page(const std::string& text, char page_end) {
-    std::vector<lines> pages;
-    for (const std::string& page : split(text, page_end)) {
-        lines& kept = pages.emplace_back();
-        for (const std::string& line : split(page))
-            if (const auto words =
-                    std::regex_replace(line, std::regex("^\\s+|\\s+$|\\s+(?=\\s)"), "");
-                !words.empty())
-                kept.push_back(words);
-    }
-    return pages;
-}
-
 TEST_F(Listing, APostScriptJobPrintsTheSamePagesAsThePlainListing) {
     add_numbered(100);
     add_file("LAST.ONE", {.comment = "(brackets) \\ and words that are enough to wrap around"});
@@ -333,16 +297,8 @@ TEST_F(Listing, APostScriptJobPrintsTheSamePagesAsThePlainListing) {
         // Text is extracted only the right way up, so the device is turned with the job.
         const std::string turn =
             landscape ? " -c '<< /Install {0 792 translate -90 rotate} >> setpagedevice' -f" : "";
-        const command_result gs =
-            run_command("rm -f page-*; gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter "
-                        "-sDEVICE=txtwrite -o page-%d" +
-                        turn + " Out.txt 2>&1");
-        ASSERT_EQ(gs.status, 0) << gs.output;
-        std::string printed;
-        for (int page = 1; fs::exists("page-" + std::to_string(page)); ++page)
-            printed += read_file("page-" + std::to_string(page)) + '\f';
         EXPECT_EQ(plain.size(), pages);
-        EXPECT_EQ(words_by_page(printed, '\f'), plain);
+        EXPECT_EQ(printed_pages(turn), plain);
     }
 }
 
