@@ -3,21 +3,13 @@
 #include "catalog/model/settings.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "tests/support/bytes.h"
 #include "tests/support/catalog.h"
 #include "tests/support/fixture.h"
 
 #include <utime.h>
 
 inline const fs::path fixtures = fs::path(SOURCE_DIR) / "tests/fixtures";
-
-// Little-endian, for files that are built by hand.
-inline std::string u16(unsigned value) {
-    return {static_cast<char>(value), static_cast<char>(value >> 8)};
-}
-
-inline std::string u32(unsigned value) {
-    return u16(value) + u16(value >> 16);
-}
 
 class CatalogTest : public MachineTest {
 protected:

@@ -2,7 +2,7 @@
 #include "catalog/readers/readers.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
-#include "tests/support/catalog.h"
+#include "tests/support/archives.h"
 #include "tests/support/machine.h"
 
 namespace {
@@ -28,6 +28,22 @@ void offer(test_machine& machine, content_reader reader, const char* catalogued_
 }
 
 } // namespace
+
+// The first argument is the corpus directory. It gets a start in the formats that have no fixture.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (*argc < 2 || !fs::is_directory((*argv)[1]))
+        return 0;
+    const std::string arc = arc_member("A") + ARC_END;
+    int number = 0;
+    for (const std::string& seed :
+         {zoo_archive(), hyp_member("HP", "a"),
+          lbr_library(lbr_entry("A       B  ", 1, lbr_stamp(999))),
+          lbr_library(lbr_entry("A       B  ", 1, "07/04/8512:30:44"), "********DIR"),
+          arc + "\xFE\1" + u16(1) + u32(4) + "note",
+          arc + filled("note", 96) + filled("PK\xAA\x55" + u32(arc.size() + 32), 32)})
+        write_file(fs::path((*argv)[1]) / ("seed" + std::to_string(++number)), seed);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The fuzzer's own paths are relative to where it was started.

@@ -56,13 +56,3 @@ private:
         return result;
     }
 };
-
-// The bytes with others in their place from `at` on.
-inline std::string patched(std::string bytes, std::size_t at, const std::string& others) {
-    return bytes.replace(at, others.size(), others);
-}
-
-inline std::string filled(std::string text, std::size_t width, char filling = '\0') {
-    text.resize(width, filling);
-    return text;
-}
