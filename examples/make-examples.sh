@@ -53,6 +53,9 @@ label pictures PICTURES '1994-10-11 14:00:00'
 mkdir pictures/PHOTOS pictures/CLIPART
 pgmramp -lr 64 48 | pgmtoppm blue-white | pnmtojpeg >pictures/PHOTOS/SKY.JPG
 ppmmake red 32 32 | pamtogif -quiet >pictures/CLIPART/SQUARE.GIF
+pbmmake -g 40 20 | ppmtobmp -quiet >pictures/CLIPART/STRIPES.BMP
+ppmpat -quiet -gingham2 -color red,blue 60 30 | pnmquant -quiet 16 | ppmtopcx -quiet >pictures/CLIPART/CHECKS.PCX
+pgmramp -tb 48 64 | pamtotiff -quiet >pictures/PHOTOS/SCAN.TIF
 
 # This one has no label.
 mkdir -p backup/TOOLS

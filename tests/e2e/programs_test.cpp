@@ -31,14 +31,14 @@ TEST_F(FivePrograms, IndexSplitStampJoinLoadAndList) {
     press("x r w Enter");
     see("Saved database is compatible with non-extended Morvalis\n\nReady");
     press("d");
-    see("23  files");
+    see("26  files");
     press("C-q");
     see_exit(0);
 
     // The pick screen sorts by name: PICTURES, marked, goes to the second half.
     run("halvedb", "'*' MORVALIS.DIR");
     press("Enter");
-    see("2 disks, 5 subdirectories, 23 files");
+    see("2 disks, 5 subdirectories, 26 files");
     press("Enter Enter");
     see("space - toggle mark");
     press("Space W");
@@ -51,7 +51,7 @@ TEST_F(FivePrograms, IndexSplitStampJoinLoadAndList) {
 
     run("joindb", "'*' ID-ADDED.DIR 2ND_HALF.DIR JOINED.DIR -");
     see("ID-ADDED.DIR: 1 disks, 3 subdirectories, 22 files");
-    see("2ND_HALF.DIR: 1 disks, 3 subdirectories, 4 files");
+    see("2ND_HALF.DIR: 1 disks, 3 subdirectories, 7 files");
     press("Enter");
     done();
 
@@ -60,7 +60,7 @@ TEST_F(FivePrograms, IndexSplitStampJoinLoadAndList) {
     press("Enter");
     see("Morvalis Main Menu");
     press("d");
-    see("26  files");
+    see("29  files");
     see("2  disks");
     press("p p 1 Enter '*.doc' Enter '*.jpg' Enter '*.id' Enter Enter 3,1 Enter s");
     see("Hit any key to return to menu...");
