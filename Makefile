@@ -1,6 +1,7 @@
 # Thin wrappers over CMake. Everything that is built or written goes under build/.
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
@@ -14,11 +15,15 @@ build = cmake -S . -B build/$(1) $(2) --log-level=WARNING && \
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 SANITIZE := -DCMAKE_CXX_COMPILER=clang++ -DMORV_SANITIZE=ON
 
-.PHONY: all run run-extended test sanitize fuzz bench format clean
+.PHONY: all install run run-extended test sanitize fuzz bench format clean
 
 all:
 	@scripts/need-packages $(BUILD_PACKAGES)
 	$(call build,release,-DMORV_TESTS=OFF)
+
+# DESTDIR, when set, is put in front of PREFIX, for packaging.
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 # The configuration and the database of these runs stay in build/run.
 run run-extended: all
