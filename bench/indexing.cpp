@@ -31,10 +31,14 @@ void grow_tree(const fs::path& directory, int depth) {
 } // namespace
 
 void bench_deep_tree(test_machine& machine) {
-    grow_tree(machine.drive('A'), 7);
+    // Below a chain of twelve folders, so that most paths are longer than 63 characters.
+    fs::path top = machine.drive('A');
+    for (int level = 0; level < 12; ++level)
+        top /= "a folder of level " + std::to_string(level);
+    grow_tree(top, 7);
     const double ms = indexing_time(machine, [] { size_tables(30000, 4000, 1); });
-    expect(nfiles == 3280 * 9, "every file and directory catalogued");
-    report("index 26,240 long names, 8 levels deep", ms, "find",
+    expect(nfiles == 3280 * 9 + 12, "every file and directory catalogued");
+    report("index 26,240 long names, 20 levels deep", ms, "find",
            command_time("find ../a -printf '%s %T@\\n' >/dev/null", processor_ms));
 }
 

@@ -43,9 +43,7 @@ std::uint64_t hash_of(std::string_view name) {
 
 // Numbered names and those in other scripts come in thousands with one beginning, so they give up
 // more of it to the digest.
-std::size_t stem_size(std::string_view base, std::string_view ext) {
-    if (!ext.empty() && is_digit(ext.front())) // such as core.31337
-        return 3;
+std::size_t stem_size(std::string_view base) {
     if (is_field(base, NAME_SIZE - 2))
         return base.size();
     return std::ranges::any_of(base, [](char c) { return is_digit(c) || c & 0x80; }) ? 3 : 4;
@@ -61,7 +59,7 @@ std::string made_up_alias(std::string_view host_name, std::size_t attempt) {
     const std::string_view ext = dot == npos ? "" : name.substr(dot + 1);
 
     // Where a whole round of digests is taken, the stem makes room for longer ones.
-    const std::size_t stem = stem_size(base, ext);
+    const std::size_t stem = stem_size(base);
     std::string alias = squeeze_field(base, stem - std::min(stem, attempt / DIGEST_DIGITS.size()));
     append_digest(alias, hash_of(host_name) + attempt, NAME_SIZE);
     if (!ext.empty())

@@ -51,7 +51,7 @@ TEST(Aliases, DependOnTheLongNameAlone) {
         {"a long name.text", "A_LO~ZV5.TEX"},
         {"report-2023.txt", "REP~PGRF.TXT"},
         {"report-2024.txt", "REP~7ZLH.TXT"},
-        {"core.31337", "COR~0Q3W.313"},
+        {"core.31337", "CORE~0Q3.313"},
         {"a b", "A_B~QCNA"},
         {".profile", "PROF~AU5"},
         {".git", "GIT~72LK"},
@@ -95,9 +95,8 @@ TEST(Aliases, StayUniqueAndSeldomMeetAmongManySimilarNames) {
         const char* format;
         int most_displaced;
     } cases[] = {
-        {"IMG_20240501_%06d.jpg", 49},
-        {"DSC%05d.JPEG", 49},
-        {"backup.%08d", 49},
+        {"IMG_20240501_%06d.jpg", 49}, {"DSC%05d.JPEG", 49},    {"PXL_20240501_%09d.jpg", 49},
+        {"VID_%05d.mp4", 49},          {"Photo %05d.jpeg", 49}, {"core.%05d", 49},
         {"backup.old%d", 10000}, // far more names than its one digest character can tell apart
     };
     for (const auto& c : cases) {
