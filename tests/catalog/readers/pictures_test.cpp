@@ -65,6 +65,8 @@ TEST_F(Pictures, ADamagedOneIsReportedAndKeepsItsCategory) {
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"T.GIF", fixture("colour.gif").substr(0, 50), "a GIF"},
         {"T.GIF", filled("GIF89a", 13) + ";and no image", "a GIF"},
+        {"T.GIF", filled("GIF89a", 13) + "," + u32(0) + u16(3) + u16(2) + "\x81" + "aaabbbcc",
+         "a GIF"},
         {"T.JPG", patched(fixture("colour.jpg"), 4, "\0\1"s), "a JPG"},
         {"T.BMP", patched(fixture("colour.bmp"), 14, u32(11)), "a WIN-3 or OS/2 BMP"},
         {"T.PCX", patched(fixture("colour.pcx"), 4, u16(30)), "a PCX"},
