@@ -54,6 +54,7 @@ TEST_F(Pictures, RarerFormsAreDescribed) {
         {"T.BMP", patched(fixture("os2.bmp"), 18, u16(40000)).substr(0, 36), "40000x10x2"},
         {"T.PCX", patched(fixture("palette.pcx"), 68, u16(2)), "24x10x256, grayscale"},
         {"T.PCX", patched(fixture("colour.pcx"), 8, u16(65535)), "65536x10x16777216"},
+        {"T.TIF", "MM\0*\0\0\0\x08\0\0"s, "0x0"},
     };
     for (const auto& [name, bytes, expected] : cases) {
         EXPECT_EQ(read(bytes, name), READER_DONE) << expected;
@@ -72,6 +73,8 @@ TEST_F(Pictures, ADamagedOneIsReportedAndKeepsItsCategory) {
         {"T.PCX", patched(fixture("colour.pcx"), 4, u16(30)), "a PCX"},
         {"T.PCX", patched(fixture("colour.pcx"), 65, "\xFF"), "a PCX"},
         {"T.TIF", patched(fixture("colour.tif"), 4, u32(0x80000000)), "a TIF"},
+        {"T.TIF", patched(fixture("colour.tif"), 4, u32(fixture("colour.tif").size() - 1)),
+         "a TIF"},
         {"T.TIF", fixture("colour.jpg"), "a TIF"},
     };
     for (const auto& [name, bytes, kind] : cases) {
