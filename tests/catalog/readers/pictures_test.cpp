@@ -108,4 +108,12 @@ TEST_F(Pictures, AShortageOfMemoryStopsTheIndexing) {
     EXPECT_TRUE(stop_flag);
 }
 
+TEST_F(Pictures, LittleMemoryLeftStopsTheIndexingAfterTheCategory) {
+    memory = LOW_MEMORY - 1;
+    EXPECT_EQ(read(fixture("colour.gif"), "T.GIF", " "), READER_STOPPED);
+    EXPECT_THAT(messages, HasSubstr("Almost out of memory, directory partially processed"));
+    EXPECT_TRUE(stop_flag);
+    EXPECT_EQ(category(), "24x10x32");
+}
+
 } // namespace
