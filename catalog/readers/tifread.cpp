@@ -83,16 +83,16 @@ reader_result read_tif(reading& in) {
         tif.u16(header, HEADER_MAGIC) != MAGIC)
         return READER_CORRUPTED;
 
+    // A directory that lies outside the file is no picture of any size.
     const byte_fields count = in.read_at(tif.u32(header, HEADER_DIRECTORY), sizeof(word));
+    if (!count.whole())
+        return READER_CORRUPTED;
     for (int left = tif.u16(count, 0); left > 0; --left) {
         const byte_fields entry = in.read(ENTRY_SIZE);
         if (!entry.whole())
             return READER_CORRUPTED;
         tif.take(entry);
     }
-    // Also when the directory lies outside the file.
-    if (tif.width == 0 || tif.height == 0)
-        return READER_CORRUPTED;
     return in.set_picture(tif.width, tif.height, tif.details());
 }
 

@@ -54,6 +54,7 @@ TEST_F(Pictures, RarerFormsAreDescribed) {
         {"T.BMP", patched(fixture("os2.bmp"), 18, u16(40000)).substr(0, 36), "40000x10x2"},
         {"T.PCX", patched(fixture("palette.pcx"), 68, u16(2)), "24x10x256, grayscale"},
         {"T.PCX", patched(fixture("colour.pcx"), 8, u16(65535)), "65536x10x16777216"},
+        {"T.TIF", "MM\0*\0\0\0\x08\0\0"s, "0x0"},
     };
     for (const auto& [name, bytes, expected] : cases) {
         EXPECT_EQ(read(bytes, name), READER_DONE) << expected;
@@ -65,11 +66,15 @@ TEST_F(Pictures, ADamagedOneIsReportedAndKeepsItsCategory) {
     const std::tuple<const char*, std::string, const char*> cases[] = {
         {"T.GIF", fixture("colour.gif").substr(0, 50), "a GIF"},
         {"T.GIF", filled("GIF89a", 13) + ";and no image", "a GIF"},
+        {"T.GIF", filled("GIF89a", 13) + "," + u32(0) + u16(3) + u16(2) + "\x81" + "aaabbbcc",
+         "a GIF"},
         {"T.JPG", patched(fixture("colour.jpg"), 4, "\0\1"s), "a JPG"},
         {"T.BMP", patched(fixture("colour.bmp"), 14, u32(11)), "a WIN-3 or OS/2 BMP"},
         {"T.PCX", patched(fixture("colour.pcx"), 4, u16(30)), "a PCX"},
         {"T.PCX", patched(fixture("colour.pcx"), 65, "\xFF"), "a PCX"},
         {"T.TIF", patched(fixture("colour.tif"), 4, u32(0x80000000)), "a TIF"},
+        {"T.TIF", patched(fixture("colour.tif"), 4, u32(fixture("colour.tif").size() - 1)),
+         "a TIF"},
         {"T.TIF", fixture("colour.jpg"), "a TIF"},
     };
     for (const auto& [name, bytes, kind] : cases) {
@@ -101,6 +106,14 @@ TEST_F(Pictures, AShortageOfMemoryStopsTheIndexing) {
     EXPECT_EQ(read(fixture("grey.jpg"), "T.JPG", " "), READER_STOPPED);
     EXPECT_THAT(messages, HasSubstr("Out of memory in jpgadd"));
     EXPECT_TRUE(stop_flag);
+}
+
+TEST_F(Pictures, LittleMemoryLeftStopsTheIndexingAfterTheCategory) {
+    memory = LOW_MEMORY - 1;
+    EXPECT_EQ(read(fixture("colour.gif"), "T.GIF", " "), READER_STOPPED);
+    EXPECT_THAT(messages, HasSubstr("Almost out of memory, directory partially processed"));
+    EXPECT_TRUE(stop_flag);
+    EXPECT_EQ(category(), "24x10x32");
 }
 
 } // namespace
