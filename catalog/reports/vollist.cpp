@@ -37,6 +37,11 @@ int width_for(std::uint32_t number) {
     return static_cast<int>(format_count(0, number).size()) + 1;
 }
 
+// A hard disk's figures, with thousands separators, take more than these.
+constexpr int USUAL_FREE_WIDTH = 11;
+constexpr int USUAL_TOTAL_WIDTH = 13;
+constexpr int USUAL_FILES_WIDTH = 9;
+
 struct volume_list {
     const bool duplicates_only;
     heap_array<count_t> order{};
@@ -44,10 +49,9 @@ struct volume_list {
     bool with_texts = false;
     // For each disk, the .ID entry with its comment and category, if those are wanted.
     heap_array<const filerec*> id_entries{};
-    // A hard disk's figures, with thousands separators, take more than these.
-    int free_width = 11;
-    int total_width = 13;
-    int files_width = 9;
+    int free_width = USUAL_FREE_WIDTH;
+    int total_width = USUAL_TOTAL_WIDTH;
+    int files_width = USUAL_FILES_WIDTH;
 
     // False when memory is short.
     bool allocate() { return order.allocate(ndisks) && id_entries.allocate(ndisks); }
@@ -95,8 +99,12 @@ struct volume_list {
                     to);
         if (!want_headers)
             return;
-        print_line(pad_to("  Volume", std::max(free_width + 1, 13)) +
-                       "bytes free   bytes total   files   subdirs   indexed   bootable",
+        // Each caption moves right with the end of its widened column.
+        const auto wider = [](int width, int usual) { return std::string(width - usual, ' '); };
+        print_line("  Volume     " + wider(free_width, USUAL_FREE_WIDTH) + "bytes free   " +
+                       wider(total_width, USUAL_TOTAL_WIDTH) + "bytes total   " +
+                       wider(files_width, USUAL_FILES_WIDTH) +
+                       "files   subdirs   indexed   bootable",
                    to);
         blank_lines(count, to, false);
     }

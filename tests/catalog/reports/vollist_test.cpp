@@ -47,6 +47,11 @@ TEST_F(VolumeList, TheLayout) {
               "DISK 10     3,000,000,000 4,294,967,295 1,000,000    70000    31-Dec-50     N\n"
               "DISK 9              1,024     1,457,664         0        1     2-Jan-95     Y\n"
               "5.25\", 7            2,000     1,457,664         0        0     3-ill-94     N\n");
+    // The captions stay over their columns when those widen.
+    EXPECT_THAT(
+        output_of("vu\rdOut.txt\r\r"),
+        HasSubstr("\n  Volume        bytes free    bytes total    files   subdirs   indexed"
+                  "   bootable\nDISK 10     3,000,000,000 4,294,967,295 1,000,000    70000"));
 }
 
 TEST_F(VolumeList, EachOrder) {
