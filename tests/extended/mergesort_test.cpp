@@ -43,6 +43,17 @@ TEST_F(MergeSort, IsSwitchedOnInItsMenuAndTakesTheFirstHalfFirst) {
     EXPECT_THAT(selected_names(), Not(StartsWith("A.0 A.1")));
 }
 
+// The last of the one-character settings, after the signature, the drives and the 26 macros.
+TEST_F(MergeSort, IsTheLastFlagOfTheConfigurationFile) {
+    constexpr std::size_t flags_at = 10 + 3 + 26;
+    at_menu("odmrs\r");
+    EXPECT_EQ(read_file("MORVALIS.CNF").substr(flags_at + 44, 3), "NY"s + '\0');
+
+    opt_merge_sort = 0;
+    at_menu("ol\r");
+    EXPECT_EQ(opt_merge_sort, 1);
+}
+
 TEST_F(MergeSort, WithoutMemoryLeavesTwoSortedHalvesAndSaysSo) {
     opt_merge_sort = 1;
     select("GCEFADB");
