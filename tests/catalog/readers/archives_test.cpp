@@ -101,7 +101,29 @@ TEST_F(Archives, EveryReaderStopsAtTheLimitAndWhenMemoryRunsLow) {
         memory = LOW_MEMORY - 1;
         EXPECT_EQ(read(archive.bytes, archive.name, " "), READER_STOPPED);
         EXPECT_THAT(messages, HasSubstr("Almost out of memory"));
-        EXPECT_EQ(std::pair(nfiles, bool(stop_flag)), std::pair(2u, true));
+        // The ARJ reader leaves the stop to the directory walk, whose own test follows.
+        const bool arj = archive.complaint == " is corrupted or not an ARJ archive\n"s;
+        EXPECT_EQ(std::pair(nfiles, bool(stop_flag)), std::pair(2u, !arj));
+    }
+}
+
+TEST_F(Archives, WithoutMemoryForACommentTheReaderStops) {
+    const struct {
+        std::string name;
+        std::string bytes;
+        const char* routine;
+        bool stops_indexing;
+    } cases[] = {
+        {"T.PAK", arc_member("A") + ARC_END + "\xFE\1" + u16(0) + u32(4) + "note", "arcadd", true},
+        {"T.ARJ", fixture("comments.arj"), "arjadd", false},
+        {"T.ZOO", zoo_archive(), "zooadd", true},
+    };
+    for (const auto& [name, bytes, routine, stops_indexing] : cases) {
+        SCOPED_TRACE(name);
+        failing_allocation = 1; // after the stream's buffer
+        EXPECT_EQ(read(bytes, name, " "), READER_STOPPED);
+        EXPECT_THAT(messages, HasSubstr("Out of memory in "s + routine));
+        EXPECT_EQ(bool(stop_flag), stops_indexing);
     }
 }
 
