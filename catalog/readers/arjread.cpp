@@ -124,6 +124,7 @@ reader_result arjadd(std::string_view spec, std::string_view name, int enabled) 
     const file_ext& ext = file_table[nfiles - 1].ext;
     if (!ext.view().starts_with('E') && !is_arj_extension(ext))
         return READER_OTHER_FORMAT;
-    return run_reader({"arjadd", " is corrupted or not an ARJ archive\n", read_arj}, spec, name,
-                      enabled);
+    // Here the directory walk's own test of memory ends the indexing.
+    return run_reader({"arjadd", " is corrupted or not an ARJ archive\n", read_arj, false}, spec,
+                      name, enabled);
 }

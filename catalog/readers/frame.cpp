@@ -14,13 +14,19 @@ std::size_t longest_comment_read() {
 }
 
 reader_result out_of_memory(const file_format& format) {
-    stop_flag = true;
+    if (format.memory_stops_indexing)
+        stop_flag = true;
     hit_any_key(work_format("Out of memory in %s", format.routine));
     return READER_STOPPED;
 }
 
-reader_result test_memory() {
-    return almost_out_of_memory() ? READER_STOPPED : READER_DONE;
+reader_result test_memory(const file_format& format) {
+    const bool stopped = stop_flag;
+    if (!almost_out_of_memory())
+        return READER_DONE;
+    if (!format.memory_stops_indexing)
+        stop_flag = stopped;
+    return READER_STOPPED;
 }
 
 } // namespace
@@ -82,7 +88,7 @@ reader_result reading::add_member(std::string_view member_name, dos_stamp stamp,
     member.subdir = entry;
     if (set_comment(nfiles, comment) != READER_DONE || add_file_slot())
         return READER_STOPPED;
-    return test_memory();
+    return test_memory(format);
 }
 
 reader_result reading::set_comment(count_t index, std::string_view text) {
@@ -94,7 +100,7 @@ reader_result reading::set_comment(count_t index, std::string_view text) {
 reader_result reading::set_picture(std::uint32_t width, std::uint32_t height,
                                    std::string_view details) {
     const std::string text = std::to_string(width) + 'x' + std::to_string(height).append(details);
-    return file_table[entry].category.assign(text) ? test_memory() : out_of_memory(format);
+    return file_table[entry].category.assign(text) ? test_memory(format) : out_of_memory(format);
 }
 
 bool ask_extract(std::string_view name) {

@@ -10,6 +10,8 @@ struct file_format {
     const char* routine;   // for "Out of memory in"
     const char* complaint; // follows the path of a corrupted file
     reader_result (*walk)(reading& in);
+    // Whether a shortage of memory ends the indexing here, or is left to the walk's own test.
+    bool memory_stops_indexing = true;
 };
 
 reader_result run_reader(const file_format& format, std::string_view spec, std::string_view name,

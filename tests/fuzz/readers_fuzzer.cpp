@@ -5,10 +5,13 @@
 #include "tests/support/archives.h"
 #include "tests/support/machine.h"
 
+#include <algorithm>
+
 namespace {
 
 // A reader takes the extension from the catalogue's entry, so one file serves for all.
-void offer(test_machine& machine, content_reader reader, const char* catalogued_as) {
+void offer(test_machine& machine, content_reader reader, const char* catalogued_as,
+           int enabled = READ_ALL) {
     size_tables(20, 2, 1);
     add_disk("FUZZ");
     add_file(catalogued_as);
@@ -17,7 +20,7 @@ void offer(test_machine& machine, content_reader reader, const char* catalogued_
     // Any disk that is asked for is in the drive already.
     machine.drop_keys();
     machine.type("  ");
-    reader("A:\\*.*", "TEST.BIN", READ_ALL);
+    reader("A:\\*.*", "TEST.BIN", enabled);
 
     ndisks = 1;
     if (!catalog_faults().empty())
@@ -29,10 +32,14 @@ void offer(test_machine& machine, content_reader reader, const char* catalogued_
 
 } // namespace
 
-// The first argument is the corpus directory. It gets a start in the formats that have no fixture.
+// The first argument that is not an option is the corpus directory. It gets a start in the formats
+// that have no fixture.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (*argc < 2 || !fs::is_directory((*argv)[1]))
+    const auto first = std::find_if((*argv) + 1, (*argv) + *argc,
+                                    [](const char* argument) { return argument[0] != '-'; });
+    if (first == (*argv) + *argc || !fs::is_directory(*first))
         return 0;
+    const fs::path corpus = *first;
     const std::string arc = arc_member("A") + ARC_END;
     int number = 0;
     for (const std::string& seed :
@@ -40,8 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
           lbr_library(lbr_entry("A       B  ", 1, lbr_stamp(999))),
           lbr_library(lbr_entry("A       B  ", 1, "07/04/8512:30:44"), "********DIR"),
           arc + "\xFE\1" + u16(1) + u32(4) + "note",
-          arc + filled("note", 96) + filled("PK\xAA\x55" + u32(arc.size() + 32), 32)})
-        write_file(fs::path((*argv)[1]) / ("seed" + std::to_string(++number)), seed);
+          arc + filled("note", 96) + filled("PK\xAA\x55" + u32(arc.size() + 32), 32),
+          filled("MZ", 300) + lzh_member(0, "a", "") + END_BYTE})
+        write_file(corpus / ("seed" + std::to_string(++number)), seed);
     return 0;
 }
 
@@ -62,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const content_reader reader : {arcadd, arjadd, hypadd, lbradd, lzhadd, zipadd, zooadd,
                                         bmpadd, gifadd, jpgadd, pcxadd, tifadd})
         offer(machine, reader, "TEST.ARJ");
+    // These have a mode too that reads the comments alone.
+    for (const content_reader reader : {arcadd, arjadd, zipadd, zooadd})
+        offer(machine, reader, "TEST.ARJ", READ_COMMENTS_ONLY);
     for (const arc_handler& row : sfx_handlers)
         offer(machine, row.reader, "TEST.EXE");
     machine.shown();

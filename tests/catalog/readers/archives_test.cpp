@@ -4,6 +4,13 @@
 
 namespace {
 
+// Where the extended headers of the ARJ header at `at` begin: after its lead, its basic header
+// and the CRC of that.
+std::size_t arj_extended_headers(const std::string& arj, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(arj.at(i)); };
+    return at + 4 + (byte(at + 2) | byte(at + 3) << 8) + 4;
+}
+
 std::string fixture(const char* name) {
     return read_file(fixtures / "archives" / name);
 }
@@ -101,7 +108,50 @@ TEST_F(Archives, EveryReaderStopsAtTheLimitAndWhenMemoryRunsLow) {
         memory = LOW_MEMORY - 1;
         EXPECT_EQ(read(archive.bytes, archive.name, " "), READER_STOPPED);
         EXPECT_THAT(messages, HasSubstr("Almost out of memory"));
-        EXPECT_EQ(std::pair(nfiles, bool(stop_flag)), std::pair(2u, true));
+        // The ARJ reader leaves the stop to the directory walk, whose own test follows.
+        const bool arj = archive.complaint == " is corrupted or not an ARJ archive\n"s;
+        EXPECT_EQ(std::pair(nfiles, bool(stop_flag)), std::pair(2u, !arj));
+    }
+}
+
+TEST_F(Archives, WithoutMemoryForACommentTheReaderStops) {
+    const struct {
+        std::string name;
+        std::string bytes;
+        const char* routine;
+        bool stops_indexing;
+    } cases[] = {
+        {"T.PAK", arc_member("A") + ARC_END + "\xFE\1" + u16(0) + u32(4) + "note", "arcadd", true},
+        {"T.ARJ", fixture("comments.arj"), "arjadd", false},
+        {"T.ZOO", zoo_archive(), "zooadd", true},
+    };
+    for (const auto& [name, bytes, routine, stops_indexing] : cases) {
+        SCOPED_TRACE(name);
+        failing_allocation = 1; // after the stream's buffer
+        EXPECT_EQ(read(bytes, name, " "), READER_STOPPED);
+        EXPECT_THAT(messages, HasSubstr("Out of memory in "s + routine));
+        EXPECT_EQ(bool(stop_flag), stops_indexing);
+    }
+}
+
+TEST_F(Archives, SizesAboveTwoGigabytesStayUnsigned) {
+    const std::string arj = fixture("dos.arj");
+    const std::size_t first_member = arj_extended_headers(arj, 0) + 2;
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::size_t size_field;
+    } cases[] = {
+        {"T.ARC", arc_member("A") + ARC_END, 25},
+        {"T.ARJ", arj, first_member + 4 + 16},
+        {"T.LZH", lzh_member(0, "a", "") + END_BYTE, 11},
+        {"T.ZOO", zoo_archive(), 51 + 20},
+        {"T.HYP", hyp_member("HP", "a"), 8},
+    };
+    for (const auto& [name, bytes, size_field] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read(patched(bytes, size_field, u32(3000000000u)), name), READER_DONE);
+        EXPECT_EQ(file_table[1].size, 3000000000u);
     }
 }
 
@@ -171,6 +221,17 @@ TEST_F(Archives, ASplitArjMemberIsCataloguedOnceWithItsWholeSize) {
         EXPECT_EQ(read(fixture("dos.arj"), name), READER_OTHER_FORMAT);
 }
 
+TEST_F(Archives, ArjExtendedHeadersFollowOneAnotherUpToOneOfSizeZero) {
+    const std::string arj = fixture("dos.arj");
+    const std::size_t extended = arj_extended_headers(arj, arj_extended_headers(arj, 0) + 2);
+    ASSERT_EQ(arj.substr(extended, 2), u16(0));
+    EXPECT_EQ(
+        read(std::string(arj).insert(extended, u16(3) + "one" + u32(0) + u16(2) + "2!" + u32(0)),
+             "T.ARJ"),
+        READER_DONE);
+    EXPECT_THAT(contents(), ElementsAre("", "README.TXT", "TOOL.EXE", "AVERYLON.TEX"));
+}
+
 TEST_F(Archives, LzhHeadersOfOtherArchivers) {
     const std::string long_header = "\x40" + std::string(300, 'x');
     EXPECT_EQ(read(lzh_member(0,
@@ -178,6 +239,7 @@ TEST_F(Archives, LzhHeadersOfOtherArchivers) {
                               "extra.0",
                               "U and more") +
                        lzh_member(0, "dir\\", "") + lzh_member(0, "note.0\0of the file"s, "") +
+                       patched(lzh_member(0, "link|target", ""), 5, "d") +
                        lzh_level_1("short.1", {"\2dir\xFF", "\1named.1"}) +
                        lzh_level_1("", {"\2dir\xFF"}) + lzh_level_2({long_header, "\1second.2"}) +
                        lzh_level_2({"\1early.2"}, 0) + END_BYTE,
