@@ -41,9 +41,12 @@ TEST(KeyDecoding, KnowsTheSequencesOfCommonTerminals) {
         {"\033[1;5C", 0x7400},
         {"\033[1;5F", 0x7500},
         {"\033[8^", 0x7500},
+        {"\033[4;5~", 0x7500},
+        {"\033[8;5~", 0x7500},
         // Shift-F1 and Alt-F1, each in the ways it is sent; F5 is not to be taken for Shift-F5.
         {"\033[1;2P", 0x5400},
         {"\033O2P", 0x5400},
+        {"\033[11;2~", 0x5400},
         {"\033[23~", 0x5400},
         {"\033[25~", 0x5400},
         {"\033[1;3P", 0x6800},
@@ -72,6 +75,25 @@ TEST(KeyDecoding, KnowsTheSequencesOfCommonTerminals) {
     }
     for (const char* beginning : {"\033", "\033[", "\033[1;", "\033O", "\xC3"})
         EXPECT_EQ(decode_input(beginning, false).length, 0u);
+}
+
+TEST(KeyDecoding, KnowsEveryFunctionKeyAsEachTerminalSendsIt) {
+    // F1 to F5 as xterm and tmux, terminals of the VT220 kind and the Linux console send them;
+    // F6 to F10 come alike from all of them.
+    const std::array<std::string, 5> styles[] = {
+        {"\033OP", "\033OQ", "\033OR", "\033OS", "\033[15~"},
+        {"\033[11~", "\033[12~", "\033[13~", "\033[14~", "\033[15~"},
+        {"\033[[A", "\033[[B", "\033[[C", "\033[[D", "\033[[E"},
+    };
+    const std::string upper[] = {"\033[17~", "\033[18~", "\033[19~", "\033[20~", "\033[21~"};
+    for (const auto& lower : styles) {
+        for (int key = 0; key < 10; ++key) {
+            const std::string bytes = key < 5 ? lower[key] : upper[key - 5];
+            const input_event event = decode_input(bytes, true);
+            EXPECT_EQ(event.code, 0x3B00 + key * 0x100) << testing::PrintToString(bytes);
+            EXPECT_EQ(event.length, bytes.size()) << testing::PrintToString(bytes);
+        }
+    }
 }
 
 using Input = MachineTest;
