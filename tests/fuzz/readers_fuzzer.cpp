@@ -2,6 +2,7 @@
 #include "catalog/readers/readers.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
+#include "tests/fuzz/machine.h"
 #include "tests/support/archives.h"
 #include "tests/support/machine.h"
 
@@ -29,9 +30,11 @@ void offer(test_machine& machine, content_reader reader, const char* catalogued_
 
 } // namespace
 
-// The first argument is the corpus directory. It gets a start in the formats that have no fixture.
+// The corpus directory (the first argument that is not an option) gets a start in the formats that
+// have no fixture.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    if (*argc < 2 || !fs::is_directory((*argv)[1]))
+    const fs::path corpus = corpus_directory(*argc, *argv);
+    if (corpus.empty())
         return 0;
     const std::string arc = arc_member("A") + ARC_END;
     int number = 0;
@@ -41,18 +44,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
           lbr_library(lbr_entry("A       B  ", 1, "07/04/8512:30:44"), "********DIR"),
           arc + "\xFE\1" + u16(1) + u32(4) + "note",
           arc + filled("note", 96) + filled("PK\xAA\x55" + u32(arc.size() + 32), 32)})
-        write_file(fs::path((*argv)[1]) / ("seed" + std::to_string(++number)), seed);
+        write_file(corpus / ("seed" + std::to_string(++number)), seed);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The fuzzer's own paths are relative to where it was started.
-    static const fs::path started_in = fs::current_path();
     static test_machine& machine = []() -> test_machine& {
-        static test_machine only;
-        fs::current_path(started_in);
-        start_quietly();
-        input_redirected = true; // no message waits
+        test_machine& only = fuzz_machine();
         opt_archive_comments = 1;
         return only;
     }();
