@@ -47,10 +47,12 @@ sanitize:
 
 fuzz:
 	@scripts/need-packages $(CLANG_PACKAGES)
-	$(call build,fuzz,$(SANITIZE) -DMORV_FUZZ=ON,fuzz-readers)
-	@mkdir -p build/fuzz/corpus
+	$(call build,fuzz,$(SANITIZE) -DMORV_FUZZ=ON,fuzz-readers fuzz-database)
+	@mkdir -p build/fuzz/corpus build/fuzz/database-corpus
 	build/fuzz/bin/fuzz-readers -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -timeout=10 -verbosity=0 \
 		-print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus tests/fixtures/zip tests/fixtures/archives tests/fixtures/pictures
+	build/fuzz/bin/fuzz-database -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -verbosity=0 \
+		-print_final_stats=1 -artifact_prefix=build/fuzz/database- build/fuzz/database-corpus
 
 bench:
 	@scripts/need-packages $(TEST_PACKAGES) zip unzip arj jlha-utils lhasa file

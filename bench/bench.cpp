@@ -60,6 +60,8 @@ void expect(bool condition, const char* what) {
 
 // With arguments, only the benchmarks they name.
 int main(int argc, char** argv) {
+    if (argc == 3 && argv[1] == std::string_view("--measure"))
+        return measure_command(argv[2]);
     const std::pair<std::string_view, void (*)(test_machine&)> benchmarks[] = {
         {"directory", bench_directory},
         {"walk", bench_walk},
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         {"crowded", bench_crowded_folder},
         {"reindex", bench_reindex},
         {"purge", bench_purge},
+        {"utilities", bench_utilities},
     };
     const host_services real = host;
     for (const auto& [name, run] : benchmarks) {

@@ -35,3 +35,6 @@ void bench_million(test_machine& machine);
 void bench_listing(test_machine& machine);
 void bench_reports(test_machine& machine);
 void bench_import(test_machine& machine);
+void bench_utilities(test_machine& machine);
+// For bench_utilities, in a process of its own.
+int measure_command(const char* command);

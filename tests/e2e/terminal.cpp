@@ -40,6 +40,26 @@ void TerminalTest::start_at_menu(const std::string& environment) {
     see("No database loaded");
 }
 
+void TerminalTest::index_sample_disks() {
+    start();
+    see("MORVALIS disk indexing program version 5.34 - Oct. 10, 1994");
+    see("Configuration unchanged - hit any key");
+    press("Space Enter");
+    see("data preserved, default name updated");
+    press("Space a s b i");
+    see("Hit space bar to read next disk from drive A");
+    press("Space");
+    see("Hit space bar to read next disk from drive B");
+    press("Space");
+    see("Volume name: PICTURES\nIndexing...\nHit space bar");
+    press("x r C-q");
+    see("Warning: in-memory data has not been saved to disk");
+    press("Enter w Enter");
+    see("Ready");
+    press("C-q");
+    see_exit(0);
+}
+
 void TerminalTest::press(const std::string& keys) {
     tmux("send-keys " + keys);
 }

@@ -15,6 +15,8 @@ protected:
     void start(const std::string& environment = "", const std::string& arguments = "");
     // Starts it without files of its own and answers its questions up to the main menu.
     void start_at_menu(const std::string& environment = "");
+    // Indexes A: and B:, saves them as MORVALIS.DIR and ends the program.
+    void index_sample_disks();
 
     // Key names as tmux knows them, separated by blanks.
     void press(const std::string& keys);

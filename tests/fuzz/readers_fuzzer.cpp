@@ -2,6 +2,7 @@
 #include "catalog/readers/readers.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
+#include "tests/fuzz/machine.h"
 #include "tests/support/archives.h"
 #include "tests/support/machine.h"
 
@@ -32,14 +33,12 @@ void offer(test_machine& machine, content_reader reader, const char* catalogued_
 
 } // namespace
 
-// The first argument that is not an option is the corpus directory. It gets a start in the formats
-// that have no fixture.
+// The corpus directory (the first argument that is not an option) gets a start in the formats that
+// have no fixture.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    const auto first = std::find_if((*argv) + 1, (*argv) + *argc,
-                                    [](const char* argument) { return argument[0] != '-'; });
-    if (first == (*argv) + *argc || !fs::is_directory(*first))
+    const fs::path corpus = corpus_directory(*argc, *argv);
+    if (corpus.empty())
         return 0;
-    const fs::path corpus = *first;
     const std::string arc = arc_member("A") + ARC_END;
     int number = 0;
     for (const std::string& seed :
@@ -54,13 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // The fuzzer's own paths are relative to where it was started.
-    static const fs::path started_in = fs::current_path();
     static test_machine& machine = []() -> test_machine& {
-        static test_machine only;
-        fs::current_path(started_in);
-        start_quietly();
-        input_redirected = true; // no message waits
+        test_machine& only = fuzz_machine();
         opt_archive_comments = 1;
         return only;
     }();
