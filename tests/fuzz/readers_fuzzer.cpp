@@ -6,8 +6,6 @@
 #include "tests/support/archives.h"
 #include "tests/support/machine.h"
 
-#include <algorithm>
-
 namespace {
 
 // A reader takes the extension from the catalogue's entry, so one file serves for all.
