@@ -9,8 +9,7 @@ namespace {
 class FivePrograms : public TerminalTest {
 protected:
     void run(const char* name, const std::string& arguments) {
-        program = (fs::path(MORVALIS_PROGRAM).parent_path() / name).string();
-        start("", arguments);
+        start_sibling(name, arguments);
         see("Configuration unchanged - hit any key");
         press("Space");
     }

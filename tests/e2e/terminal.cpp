@@ -33,6 +33,11 @@ void TerminalTest::start(const std::string& environment, const std::string& argu
     tmux("send-keys 'clear; ./start' Enter");
 }
 
+void TerminalTest::start_sibling(const std::string& name, const std::string& arguments) {
+    program = (fs::path(MORVALIS_PROGRAM).parent_path() / name).string();
+    start("", arguments);
+}
+
 void TerminalTest::start_at_menu(const std::string& environment) {
     start(environment);
     see("Configuration unchanged - hit any key");

@@ -13,6 +13,8 @@ protected:
     // Starts the program in the scratch directory with the sample disks as A: and B:. When it ends,
     // the shell prints its status and whether the terminal's modes are as they were.
     void start(const std::string& environment = "", const std::string& arguments = "");
+    // Starts another of the five programs, which lie beside this one.
+    void start_sibling(const std::string& name, const std::string& arguments = "");
     // Starts it without files of its own and answers its questions up to the main menu.
     void start_at_menu(const std::string& environment = "");
     // Indexes A: and B:, saves them as MORVALIS.DIR and ends the program.

@@ -7,18 +7,12 @@ using testing::Not;
 
 namespace {
 
-class Utilities : public TerminalTest {
-protected:
-    void run_utility(const char* name, const std::string& arguments) {
-        program = (fs::path(MORVALIS_PROGRAM).parent_path() / name).string();
-        start("", arguments);
-    }
-};
+using Utilities = TerminalTest;
 
 TEST_F(Utilities, HalvedbSendsTheMarkedDiskToTheSecondHalf) {
     index_sample_disks();
 
-    run_utility("halvedb", "'*' '*'");
+    start_sibling("halvedb", "'*' '*'");
     see("halvedb - MORVALIS database splitting utility version 5.34");
     see("Configuration unchanged - hit any key");
     press("Space");
