@@ -34,7 +34,7 @@ bool tables_may_fit(std::uint64_t) {
 }
 
 void sort_selection(int (*compare)(const count_t*, const count_t*)) {
-    qsort(sel_list.data(), nsel, compare);
+    qsort(sel_list.data(), nsel, compare, fetch_file);
 }
 
 menu_item* complete_sorting_menu(std::span<menu_item> rows) {

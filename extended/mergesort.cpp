@@ -30,12 +30,12 @@ void merge_halves(const count_t* first, const count_t* second, count_t count1, c
 void sort_selection(int (*compare)(const count_t*, const count_t*)) {
     count_t* const list = sel_list.data();
     if (!opt_merge_sort) {
-        qsort(list, nsel, compare);
+        qsort(list, nsel, compare, fetch_file);
         return;
     }
     const count_t half = nsel / 2;
-    qsort(list, half, compare);
-    qsort(list + half, nsel - half, compare);
+    qsort(list, half, compare, fetch_file);
+    qsort(list + half, nsel - half, compare, fetch_file);
     merge_halves(list, list + half, half, nsel - half, compare);
 }
 

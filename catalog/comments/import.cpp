@@ -25,7 +25,7 @@ void sort_by_name() {
     put_prompt("Sorting...");
     show_progress();
     // Not the merge sort, which may give up half way: the searches rely on the order.
-    qsort(sel_list.data(), nsel, file_compare);
+    qsort(sel_list.data(), nsel, file_compare, fetch_file);
 }
 
 // Those of a run of sel_list, sorted by name, that the line is about.

@@ -2,12 +2,17 @@
 
 #include "console/messages.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
-#include <random>
 
 namespace {
 
 using comparison = int (*)(const count_t*, const count_t*);
+
+// How far ahead of the scans the records are fetched: enough to hide the memory's delay, little
+// enough to stay in the cache until they are compared.
+constexpr count_t AHEAD = 12;
 
 // Ranges this short are left to the final pass.
 constexpr count_t SMALL_RANGE = 6;
@@ -18,24 +23,38 @@ constexpr count_t HARMLESS_RANGE = 256;
 constexpr count_t LOPSIDED = 64;
 // So many of them on the way to one range hardly happen by chance: the input has a pattern.
 constexpr int PATTERN_SEEN = 8;
+// Two splits as far off as this in ranges this large say as much, and sooner.
+constexpr count_t FAR_OFF = 65536;
+constexpr int FAR_PATTERN_SEEN = 2;
 
 struct range {
     count_t first;
     count_t size;
     int depth;
     int lopsided_splits;
+    int far_off_splits;
 };
 
 // Returns where the chosen element ends up.
-count_t partition(count_t* base, count_t first, count_t last, count_t chosen, comparison compare) {
+count_t partition(count_t* base, count_t first, count_t last, count_t chosen, comparison compare,
+                  fetch_hint fetch) {
     count_t* const pivot = &base[first];
     std::swap(*pivot, base[chosen]);
     count_t i = first + 1;
     count_t j = last;
+    // Both scans move through the list in order, but the records they reach lie anywhere.
+    const auto fetch_up = [&] {
+        if (fetch && i + AHEAD <= last)
+            fetch(base[i + AHEAD]);
+    };
+    const auto fetch_down = [&] {
+        if (fetch && j >= first + AHEAD)
+            fetch(base[j - AHEAD]);
+    };
     while (i <= j) {
-        while (i < j && compare(&base[i], pivot) < 0)
+        while (i < j && (fetch_up(), compare(&base[i], pivot) < 0))
             ++i;
-        while (i <= j && compare(pivot, &base[j]) < 0)
+        while (i <= j && (fetch_down(), compare(pivot, &base[j]) < 0))
             --j;
         if (i >= j)
             break;
@@ -51,25 +70,34 @@ void heap_sort(count_t* base, count_t n, comparison compare) {
     std::sort_heap(base, base + n, before);
 }
 
+// Falls back to merging in place where it gets no memory.
+void merge_sort(count_t* base, count_t size, comparison compare) {
+    std::stable_sort(base, base + size, [&](count_t a, count_t b) { return compare(&a, &b) < 0; });
+}
+
 } // namespace
 
 // The pivot is the middle element, which decides the order of ties in listings. That is the worst
-// choice for two sorted runs, such as a folder and its copy, so a pattern is answered with random
-// pivots; and whatever defeats those too is finished by heap sort.
-void qsort(count_t* base, count_t n, comparison compare) {
+// choice for two sorted runs, such as a folder and its copy, so a pattern is answered by a merge
+// sort, whose passes read such a list nearly in order; and a range that goes too deep without one
+// is finished by heap sort.
+void qsort(count_t* base, count_t n, comparison compare, fetch_hint fetch) {
     const int deepest = 5 * static_cast<int>(std::bit_width(n));
-    std::minstd_rand random;
     // The shorter part is always taken next, so every range on the stack halves what is left.
     std::array<range, 8 * sizeof(count_t) + 2> stack;
     std::size_t pending = 0;
 
-    stack[pending++] = {0, n, 0, 0};
+    stack[pending++] = {0, n, 0, 0, 0};
     while (pending > 0) {
-        auto [first, size, depth, lopsided_splits] = stack[--pending];
+        auto [first, size, depth, lopsided_splits, far_off_splits] = stack[--pending];
         if (size <= SMALL_RANGE)
             continue;
         if (size > HARMLESS_RANGE && depth > deepest) {
             heap_sort(base + first, size, compare);
+            continue;
+        }
+        if (lopsided_splits >= PATTERN_SEEN || far_off_splits >= FAR_PATTERN_SEEN) {
+            merge_sort(base + first, size, compare);
             continue;
         }
         if (pending + 2 > stack.size()) {
@@ -77,17 +105,27 @@ void qsort(count_t* base, count_t n, comparison compare) {
             break;
         }
         const count_t last = first + size - 1;
-        const count_t chosen = lopsided_splits < PATTERN_SEEN ? (size - 1) / 2 : random() % size;
-        const count_t pivot = partition(base, first, last, first + chosen, compare);
-        lopsided_splits +=
-            size > HARMLESS_RANGE && std::min(pivot - first, last - pivot) < size / LOPSIDED;
-        const range left{first, pivot - first, depth + 1, lopsided_splits};
-        const range right{pivot + 1, last - pivot, depth + 1, lopsided_splits};
+        const count_t pivot = partition(base, first, last, first + (size - 1) / 2, compare, fetch);
+        const count_t smaller = std::min(pivot - first, last - pivot);
+        lopsided_splits += size > HARMLESS_RANGE && smaller < size / LOPSIDED;
+        far_off_splits += smaller < size / FAR_OFF;
+        const range left{first, pivot - first, depth + 1, lopsided_splits, far_off_splits};
+        const range right{pivot + 1, last - pivot, depth + 1, lopsided_splits, far_off_splits};
         stack[pending++] = left.size > right.size ? left : right;
         stack[pending++] = left.size > right.size ? right : left;
     }
 
-    for (count_t k = 1; k < n; ++k)
+    for (count_t k = 1; k < n; ++k) {
+        if (fetch && k + AHEAD < n)
+            fetch(base[k + AHEAD]);
         for (count_t at = k; at > 0 && compare(&base[at - 1], &base[at]) > 0; --at)
             std::swap(base[at - 1], base[at]);
+    }
+}
+
+void fetch_file(count_t index) {
+    // A record may straddle two cache lines.
+    const char* const record = reinterpret_cast<const char*>(file_table.data() + index);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + sizeof(filerec) - 1);
 }

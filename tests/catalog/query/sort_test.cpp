@@ -166,8 +166,15 @@ TEST_F(Sorting, TiesComeOutAsInTheReferenceModel) {
             std::vector<count_t> expected = actual;
             model_partition(expected, 0, size - 1);
             std::ranges::stable_sort(expected, {}, [](count_t index) { return values[index]; });
+            std::vector<count_t> hinted = actual;
             qsort(actual.data(), size, by_value);
             ASSERT_EQ(actual, expected) << size << ' ' << distinct;
+            // Being told what comes next changes nothing.
+            static std::size_t strays = 0;
+            qsort(hinted.data(), size, by_value,
+                  [](count_t index) { strays += index >= values.size(); });
+            ASSERT_EQ(hinted, expected) << size << ' ' << distinct;
+            ASSERT_EQ(strays, 0u);
         }
     }
 }
@@ -218,6 +225,21 @@ TEST_F(Sorting, NoOrderOfTheInputMakesItQuadratic) {
         std::ranges::sort(order);
         EXPECT_TRUE(order == all) << name;
     }
+}
+
+// In a large list, two sorted runs are seen for what they are after two splits, not eight, and
+// then merged.
+TEST_F(Sorting, ALargeFolderAndItsCopyCostLittleMoreThanMerging) {
+    constexpr int COPIES = 2 * 70000;
+    std::vector<count_t> order(COPIES);
+    std::iota(order.begin(), order.end(), 0);
+    values.resize(COPIES);
+    for (int i = 0; i < COPIES; ++i)
+        values[i] = i % (COPIES / 2);
+    comparisons = 0;
+    qsort(order.data(), COPIES, counting);
+    EXPECT_LT(comparisons / COPIES, 15);
+    EXPECT_TRUE(std::ranges::is_sorted(order, {}, [](count_t i) { return values[i]; }));
 }
 
 } // namespace
