@@ -25,10 +25,10 @@ alias_map aliases_of(const lines& names) {
     return result;
 }
 
-lines found(std::string_view path, unsigned attributes = 0) {
+lines found(std::string_view path, unsigned attributes = 0, bool dots = true) {
     lines names;
     dir_search search;
-    for (auto* entry = dos_find_first(search, path, attributes); entry;
+    for (auto* entry = dos_find_first(search, path, attributes, 0, dots); entry;
          entry = dos_find_next(search))
         names.push_back(entry->name);
     return names;
@@ -235,6 +235,7 @@ TEST_F(Search, MatchesPatternsAndAttributesTheDosWay) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(found(c.path, c.attributes), c.expected) << c.path << ' ' << c.attributes;
+    EXPECT_EQ(found("A:\\SUB\\*.*", ATTR_DIRECTORY, false), lines{"X"});
 }
 
 TEST_F(Search, ReportsASnapshotWithClampedDatesAndSizes) {
