@@ -56,11 +56,15 @@ host_entry entry_for(const host_directory& directory, const alias_entry& entry) 
             entry.is_directory ? entry_kind::directory : entry_kind::file};
 }
 
+std::shared_ptr<const alias_table> cached_names(const std::string& directory) {
+    const auto cached = std::ranges::find(cache, directory, &cached_table::path);
+    return cached == cache.end() ? nullptr : cached->names;
+}
+
 // A name is an alias, a host name as it stands, or either of them in another case.
 host_entry look_up(const host_directory& directory, std::string_view name) {
     host_entry literal{directory.path, host_spelling(name)};
-    const auto cached = std::ranges::find(cache, directory.path, &cached_table::path);
-    auto names = cached == cache.end() ? nullptr : cached->names;
+    auto names = cached_names(directory.path);
     if (const alias_entry* entry = names ? names->with_alias(literal.name) : nullptr)
         return entry_for(directory, *entry);
 
@@ -88,9 +92,12 @@ std::optional<std::string> working_path_below(const std::string& root) {
     return below.string() + '/';
 }
 
-// Takes the text up to the next separator off the front of a directory path.
-std::string_view take_component(std::string_view& path, const char* separators) {
-    const std::string_view component = path.substr(0, path.find_first_of(separators));
+// Takes the text up to the next separator off the front of a directory path: '/', and in a DOS
+// path also '\'. A plain loop, since a walk splits every path it opens.
+std::string_view take_component(std::string_view& path, bool dos) {
+    const auto separator =
+        std::ranges::find_if(path, [dos](char c) { return c == '/' || (dos && c == '\\'); });
+    const std::string_view component(path.begin(), separator);
     path.remove_prefix(std::min(component.size() + 1, path.size()));
     return component;
 }
@@ -100,7 +107,7 @@ std::string aliased_path(const std::string& root, std::string_view below) {
     std::string host_path = root;
     std::string dos_path = "\\";
     while (!below.empty()) {
-        const std::string name(take_component(below, "/"));
+        const std::string name(take_component(below, false));
         // A directory may let us through without showing what else is in it.
         const auto listing = list_directory({host_path, host_path == root});
         const alias_entry* entry = listing ? listing->names->with_host_name(name) : nullptr;
@@ -165,16 +172,27 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
         path += *below;
     }
     while (!rest.empty()) {
-        const std::string_view component = take_component(rest, "\\/");
+        const std::string_view component = take_component(rest, true);
+        if (component.empty() || component == ".")
+            continue;
         if (component == "..") {
             if (path != *root)
                 path.resize(path.rfind('/', path.size() - 2) + 1);
-        } else if (!component.empty() && component != ".") {
-            const host_entry entry = look_up({path, path == *root}, component);
-            if (entry.kind != entry_kind::directory)
-                return {};
-            path = entry.path() + '/';
+            continue;
         }
+        // The usual step of a walk, an alias in a directory read before, spares copying the path.
+        const auto names = cached_names(path);
+        if (const alias_entry* known =
+                names ? names->with_alias(host_spelling(component)) : nullptr) {
+            if (!known->is_directory)
+                return {};
+            path.append(known->host_name) += '/';
+            continue;
+        }
+        const host_entry entry = look_up({path, path == *root}, component);
+        if (entry.kind != entry_kind::directory)
+            return {};
+        path = entry.path() + '/';
     }
     return host_directory{path, path == *root};
 }
