@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::u16string_view control_glyphs = u" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
@@ -65,6 +67,9 @@ int to_codepage(char32_t code) {
 }
 
 std::string host_spelling(std::string_view name) {
+    // Plain ASCII, what every alias is, spares the decoding.
+    if (std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(name);
     char32_t code = 0;
     std::string_view rest = name;
     for (int length = 0; !rest.empty() && (length = decode_utf8(rest, code)) > 0;)

@@ -6,6 +6,7 @@
 #include "platform/drives.h"
 
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,12 +16,20 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 // The alias tables of the directory read last and of those above it: all a tree walk comes back to.
+// Listing a directory drops every table that is not above it, so while a table is kept, so are
+// those of the directories above it.
 struct cached_table {
     std::string path;
     std::shared_ptr<const alias_table> names;
+    // The DOS directory path below this drive root, as \A\B\, that led here by aliases in the
+    // tables above alone. While they are kept, the same steps lead here again: a walk skips them.
+    std::string root{};
+    std::string dos_path{};
 };
 std::vector<cached_table> cache;
 std::pair<dev_t, ino_t> cached_root;
+// The directory resolved last in that way, for its listing to note; any other listing ends it.
+cached_table resolved_by_tables;
 
 // The working directory as it was last reported. The default file names are built from that text
 // and kept for the whole run, so it must keep its meaning when a new sibling takes one of its
@@ -56,11 +65,15 @@ host_entry entry_for(const host_directory& directory, const alias_entry& entry) 
             entry.is_directory ? entry_kind::directory : entry_kind::file};
 }
 
+std::shared_ptr<const alias_table> cached_names(const std::string& directory) {
+    const auto cached = std::ranges::find(cache, directory, &cached_table::path);
+    return cached == cache.end() ? nullptr : cached->names;
+}
+
 // A name is an alias, a host name as it stands, or either of them in another case.
 host_entry look_up(const host_directory& directory, std::string_view name) {
     host_entry literal{directory.path, host_spelling(name)};
-    const auto cached = std::ranges::find(cache, directory.path, &cached_table::path);
-    auto names = cached == cache.end() ? nullptr : cached->names;
+    auto names = cached_names(directory.path);
     if (const alias_entry* entry = names ? names->with_alias(literal.name) : nullptr)
         return entry_for(directory, *entry);
 
@@ -88,9 +101,12 @@ std::optional<std::string> working_path_below(const std::string& root) {
     return below.string() + '/';
 }
 
-// Takes the text up to the next separator off the front of a directory path.
-std::string_view take_component(std::string_view& path, const char* separators) {
-    const std::string_view component = path.substr(0, path.find_first_of(separators));
+// Takes the text up to the next separator off the front of a directory path: '/', and in a DOS
+// path also '\'. A plain loop, since a walk splits every path it opens.
+std::string_view take_component(std::string_view& path, bool dos) {
+    const auto separator =
+        std::ranges::find_if(path, [dos](char c) { return c == '/' || (dos && c == '\\'); });
+    const std::string_view component(path.begin(), separator);
     path.remove_prefix(std::min(component.size() + 1, path.size()));
     return component;
 }
@@ -100,7 +116,7 @@ std::string aliased_path(const std::string& root, std::string_view below) {
     std::string host_path = root;
     std::string dos_path = "\\";
     while (!below.empty()) {
-        const std::string name(take_component(below, "/"));
+        const std::string name(take_component(below, false));
         // A directory may let us through without showing what else is in it.
         const auto listing = list_directory({host_path, host_path == root});
         const alias_entry* entry = listing ? listing->names->with_host_name(name) : nullptr;
@@ -155,6 +171,8 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
         return {};
 
     std::string path = *root;
+    const std::string_view from_root = rest;
+    bool by_tables = false;
     if (*root == reported.root && rest.starts_with(reported.dos_path)) {
         path = reported.host_path;
         rest.remove_prefix(reported.dos_path.size());
@@ -163,19 +181,46 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
         if (!below)
             return {};
         path += *below;
-    }
-    while (!rest.empty()) {
-        const std::string_view component = take_component(rest, "\\/");
-        if (component == "..") {
-            if (path != *root)
-                path.resize(path.rfind('/', path.size() - 2) + 1);
-        } else if (!component.empty() && component != ".") {
-            const host_entry entry = look_up({path, path == *root}, component);
-            if (entry.kind != entry_kind::directory)
-                return {};
-            path = entry.path() + '/';
+    } else {
+        by_tables = true;
+        const cached_table* known = nullptr;
+        for (const cached_table& table : cache)
+            if (!table.dos_path.empty() && table.root == *root &&
+                rest.starts_with(table.dos_path) &&
+                (!known || table.dos_path.size() > known->dos_path.size()))
+                known = &table;
+        if (known) {
+            path = known->path;
+            rest.remove_prefix(known->dos_path.size());
         }
     }
+    while (!rest.empty()) {
+        const std::string_view component = take_component(rest, true);
+        if (component.empty() || component == ".")
+            continue;
+        if (component == "..") {
+            by_tables = false;
+            if (path != *root)
+                path.resize(path.rfind('/', path.size() - 2) + 1);
+            continue;
+        }
+        // The usual step of a walk, an alias in a directory read before, spares copying the path.
+        const auto names = cached_names(path);
+        if (const alias_entry* known =
+                names ? names->with_alias(host_spelling(component)) : nullptr) {
+            if (!known->is_directory)
+                return {};
+            path.append(known->host_name) += '/';
+            continue;
+        }
+        by_tables = false;
+        const host_entry entry = look_up({path, path == *root}, component);
+        if (entry.kind != entry_kind::directory)
+            return {};
+        path = entry.path() + '/';
+    }
+    if (by_tables && !from_root.empty())
+        resolved_by_tables = {path, nullptr, *root, std::string(from_root)};
     return host_directory{path, path == *root};
 }
 
@@ -190,6 +235,9 @@ std::optional<host_entry> resolve_entry(std::string_view dos_path) {
 }
 
 std::optional<directory_listing> list_directory(const host_directory& directory) {
+    cached_table noted = std::exchange(resolved_by_tables, {});
+    if (noted.path != directory.path)
+        noted = {};
     directory_listing listing;
     if (host_call(file_op::list, directory.path, [&] {
             listing.handle.reset(opendir(directory.path.c_str()));
@@ -222,12 +270,14 @@ std::optional<directory_listing> list_directory(const host_directory& directory)
     std::erase_if(cache, [&](const cached_table& table) {
         return table.path == directory.path || !directory.path.starts_with(table.path);
     });
-    cache.push_back({directory.path, listing.names});
+    cache.push_back(
+        {directory.path, listing.names, std::move(noted.root), std::move(noted.dos_path)});
     return listing;
 }
 
 void forget_directories() {
     cache.clear();
+    resolved_by_tables = {};
 }
 
 std::optional<std::string> working_directory() {

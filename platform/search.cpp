@@ -29,7 +29,7 @@ void add_entry(dir_search& search, DIR* directory, const alias_entry& entry, uns
 } // namespace
 
 const found_entry* dos_find_first(dir_search& search, std::string_view path, unsigned attributes,
-                                  unsigned required) {
+                                  unsigned required, bool dots) {
     search = {};
     const auto directory = resolve_directory(path);
     const auto listing = directory ? list_directory(*directory) : std::nullopt;
@@ -51,9 +51,9 @@ const found_entry* dos_find_first(dir_search& search, std::string_view path, uns
             offer(*entry, entry->host_name.starts_with('.'));
     } else {
         const name_pattern pattern(leaf);
-        for (const char* dots : {".", ".."})
-            if (!directory->is_root && pattern.matches(dots))
-                offer({dots, true, dots}, false);
+        for (const char* dot : {".", ".."})
+            if (dots && !directory->is_root && pattern.matches(dot))
+                offer({dot, true, dot}, false);
         for (const alias_entry& entry : listing->names->entries())
             if (pattern.matches(entry.alias))
                 offer(entry, entry.host_name.starts_with('.'));

@@ -32,7 +32,8 @@ struct dir_search {
 // Finds the plain files that match the path's last component, and the hidden ones and the
 // directories when `attributes` asks for them. Entries that lack one of the `required` attributes
 // are left out, which spares a search for subdirectories the work of examining every file.
-// Null when nothing matches or the directory cannot be read.
+// Null when nothing matches or the directory cannot be read. Without `dots`, "." and ".." are left
+// out: a walk has no use for them, and examining them costs it a tenth of its time.
 const found_entry* dos_find_first(dir_search& search, std::string_view path, unsigned attributes,
-                                  unsigned required = 0);
+                                  unsigned required = 0, bool dots = true);
 const found_entry* dos_find_next(dir_search& search);

@@ -101,7 +101,8 @@ heap_text read_directory(std::string_view path, unsigned attr, int mode,
     dir_search search;
     const unsigned also =
         (opt_index_hidden ? ATTR_HIDDEN | ATTR_SYSTEM : 0) | (subdirs ? +ATTR_DIRECTORY : 0);
-    for (const found_entry* entry = dos_find_first(search, path, attr | also, attr); entry;
+    const bool dots = mode == INDEX_COLLECT;
+    for (const found_entry* entry = dos_find_first(search, path, attr | also, attr, dots); entry;
          entry = dos_find_next(search)) {
         if (entry->name.starts_with('.') && !(mode == INDEX_COLLECT && entry->name == ".."))
             continue;

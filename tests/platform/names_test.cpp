@@ -25,10 +25,10 @@ alias_map aliases_of(const lines& names) {
     return result;
 }
 
-lines found(std::string_view path, unsigned attributes = 0) {
+lines found(std::string_view path, unsigned attributes = 0, bool dots = true) {
     lines names;
     dir_search search;
-    for (auto* entry = dos_find_first(search, path, attributes); entry;
+    for (auto* entry = dos_find_first(search, path, attributes, 0, dots); entry;
          entry = dos_find_next(search))
         names.push_back(entry->name);
     return names;
@@ -173,6 +173,32 @@ TEST_F(Paths, LinksAndFifosAreNeitherListedNorOpenedNorOverwritten) {
     EXPECT_EQ(read_file(scratch / "outside"), "secret");
 }
 
+// A walk takes again the steps that led to a directory, until the directories above it are read
+// afresh. Here a new directory takes over the alias of the old one.
+TEST_F(Paths, StepsTakenBeforeEndWithTheListingsTheyWentThrough) {
+    const struct {
+        const char* change;
+        std::function<void(const std::string& top)> make;
+        const char* expected;
+    } cases[] = {
+        {"none", [](const std::string&) {}, "old"},
+        {"disk reset", [](const std::string&) { dos_disk_reset(); }, "new"},
+        {"parent listed", [](const std::string& top) { found(top + "*.*", ATTR_DIRECTORY); },
+         "new"},
+        {"root listed", [](const std::string&) { found("A:\\*.*", ATTR_DIRECTORY); }, "new"},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+        write_file(drive('A') / ("t" + std::to_string(n)) / "My Documents/sub/file", "old");
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const std::string top = "A:\\T" + std::to_string(n) + "\\";
+        for (int walk = 0; walk < 3; ++walk)
+            EXPECT_EQ(found(top + "MY_D~K6S\\SUB\\*.*"), lines{"FILE"}) << cases[n].change;
+        write_file(drive('A') / ("t" + std::to_string(n)) / "MY_D~K6S/sub/file", "new");
+        cases[n].make(top);
+        EXPECT_EQ(contents(top + "MY_D~K6S\\SUB\\FILE"), cases[n].expected) << cases[n].change;
+    }
+}
+
 TEST_F(Paths, TheCurrentDirectoryKeepsItsMeaningWhenASiblingTakesItsName) {
     write_file(drive('C') / "disks/file", "ours");
     fs::current_path(drive('C') / "disks");
@@ -235,6 +261,7 @@ TEST_F(Search, MatchesPatternsAndAttributesTheDosWay) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(found(c.path, c.attributes), c.expected) << c.path << ' ' << c.attributes;
+    EXPECT_EQ(found("A:\\SUB\\*.*", ATTR_DIRECTORY, false), lines{"X"});
 }
 
 TEST_F(Search, ReportsASnapshotWithClampedDatesAndSizes) {
