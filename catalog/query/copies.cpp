@@ -12,9 +12,8 @@ namespace {
 
 // The records of a sorted selection lie anywhere in the table, so they are asked for ahead.
 const filerec& selected(count_t position) {
-    constexpr count_t AHEAD = 12;
-    if (position + AHEAD < nsel)
-        fetch_file(selected_index(position + AHEAD));
+    if (position + FETCH_AHEAD < nsel)
+        fetch_file(selected_index(position + FETCH_AHEAD));
     return file_table[selected_index(position)];
 }
 

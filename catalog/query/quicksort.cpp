@@ -10,10 +10,6 @@ namespace {
 
 using comparison = int (*)(const count_t*, const count_t*);
 
-// How far ahead of the scans the records are fetched: enough to hide the memory's delay, little
-// enough to stay in the cache until they are compared.
-constexpr count_t AHEAD = 12;
-
 // Ranges this short are left to the final pass.
 constexpr count_t SMALL_RANGE = 6;
 
@@ -44,12 +40,12 @@ count_t partition(count_t* base, count_t first, count_t last, count_t chosen, co
     count_t j = last;
     // Both scans move through the list in order, but the records they reach lie anywhere.
     const auto fetch_up = [&] {
-        if (fetch && i + AHEAD <= last)
-            fetch(base[i + AHEAD]);
+        if (fetch && i + FETCH_AHEAD <= last)
+            fetch(base[i + FETCH_AHEAD]);
     };
     const auto fetch_down = [&] {
-        if (fetch && j >= first + AHEAD)
-            fetch(base[j - AHEAD]);
+        if (fetch && j >= first + FETCH_AHEAD)
+            fetch(base[j - FETCH_AHEAD]);
     };
     while (i <= j) {
         while (i < j && (fetch_up(), compare(&base[i], pivot) < 0))
@@ -116,8 +112,8 @@ void qsort(count_t* base, count_t n, comparison compare, fetch_hint fetch) {
     }
 
     for (count_t k = 1; k < n; ++k) {
-        if (fetch && k + AHEAD < n)
-            fetch(base[k + AHEAD]);
+        if (fetch && k + FETCH_AHEAD < n)
+            fetch(base[k + FETCH_AHEAD]);
         for (count_t at = k; at > 0 && compare(&base[at - 1], &base[at]) > 0; --at)
             std::swap(base[at - 1], base[at]);
     }

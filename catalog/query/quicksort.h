@@ -11,3 +11,6 @@ void qsort(count_t* base, count_t n, int (*compare)(const count_t*, const count_
 
 // Brings a file record into the cache, for sorting lists of file indexes.
 void fetch_file(count_t index);
+// How far ahead of a scan through such a list the records are fetched: enough to hide the memory's
+// delay, little enough to stay in the cache until they are compared.
+constexpr count_t FETCH_AHEAD = 12;
