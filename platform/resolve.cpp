@@ -6,7 +6,6 @@
 #include "platform/drives.h"
 
 #include <filesystem>
-#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,20 +15,12 @@ namespace {
 constexpr auto npos = std::string_view::npos;
 
 // The alias tables of the directory read last and of those above it: all a tree walk comes back to.
-// Listing a directory drops every table that is not above it, so while a table is kept, so are
-// those of the directories above it.
 struct cached_table {
     std::string path;
     std::shared_ptr<const alias_table> names;
-    // The DOS directory path below this drive root, as \A\B\, that led here by aliases in the
-    // tables above alone. While they are kept, the same steps lead here again: a walk skips them.
-    std::string root{};
-    std::string dos_path{};
 };
 std::vector<cached_table> cache;
 std::pair<dev_t, ino_t> cached_root;
-// The directory resolved last in that way, for its listing to note; any other listing ends it.
-cached_table resolved_by_tables;
 
 // The working directory as it was last reported. The default file names are built from that text
 // and kept for the whole run, so it must keep its meaning when a new sibling takes one of its
@@ -171,8 +162,6 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
         return {};
 
     std::string path = *root;
-    const std::string_view from_root = rest;
-    bool by_tables = false;
     if (*root == reported.root && rest.starts_with(reported.dos_path)) {
         path = reported.host_path;
         rest.remove_prefix(reported.dos_path.size());
@@ -181,25 +170,12 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
         if (!below)
             return {};
         path += *below;
-    } else {
-        by_tables = true;
-        const cached_table* known = nullptr;
-        for (const cached_table& table : cache)
-            if (!table.dos_path.empty() && table.root == *root &&
-                rest.starts_with(table.dos_path) &&
-                (!known || table.dos_path.size() > known->dos_path.size()))
-                known = &table;
-        if (known) {
-            path = known->path;
-            rest.remove_prefix(known->dos_path.size());
-        }
     }
     while (!rest.empty()) {
         const std::string_view component = take_component(rest, true);
         if (component.empty() || component == ".")
             continue;
         if (component == "..") {
-            by_tables = false;
             if (path != *root)
                 path.resize(path.rfind('/', path.size() - 2) + 1);
             continue;
@@ -213,14 +189,11 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
             path.append(known->host_name) += '/';
             continue;
         }
-        by_tables = false;
         const host_entry entry = look_up({path, path == *root}, component);
         if (entry.kind != entry_kind::directory)
             return {};
         path = entry.path() + '/';
     }
-    if (by_tables && !from_root.empty())
-        resolved_by_tables = {path, nullptr, *root, std::string(from_root)};
     return host_directory{path, path == *root};
 }
 
@@ -235,9 +208,6 @@ std::optional<host_entry> resolve_entry(std::string_view dos_path) {
 }
 
 std::optional<directory_listing> list_directory(const host_directory& directory) {
-    cached_table noted = std::exchange(resolved_by_tables, {});
-    if (noted.path != directory.path)
-        noted = {};
     directory_listing listing;
     if (host_call(file_op::list, directory.path, [&] {
             listing.handle.reset(opendir(directory.path.c_str()));
@@ -270,14 +240,12 @@ std::optional<directory_listing> list_directory(const host_directory& directory)
     std::erase_if(cache, [&](const cached_table& table) {
         return table.path == directory.path || !directory.path.starts_with(table.path);
     });
-    cache.push_back(
-        {directory.path, listing.names, std::move(noted.root), std::move(noted.dos_path)});
+    cache.push_back({directory.path, listing.names});
     return listing;
 }
 
 void forget_directories() {
     cache.clear();
-    resolved_by_tables = {};
 }
 
 std::optional<std::string> working_directory() {
