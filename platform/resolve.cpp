@@ -93,7 +93,7 @@ std::optional<std::string> working_path_below(const std::string& root) {
 }
 
 // Takes the text up to the next separator off the front of a directory path: '/', and in a DOS
-// path also '\'. A plain loop, since a walk splits every path it opens.
+// path also '\'. A single pass, since a walk splits every path it opens.
 std::string_view take_component(std::string_view& path, bool dos) {
     const auto separator =
         std::ranges::find_if(path, [dos](char c) { return c == '/' || (dos && c == '\\'); });

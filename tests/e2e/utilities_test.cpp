@@ -33,8 +33,7 @@ TEST_F(Utilities, HalvedbSendsTheMarkedDiskToTheSecondHalf) {
     see("** Done **");
     see_exit(0);
 
-    program = MORVALIS_PROGRAM;
-    start("", "'*' 2ND_HALF");
+    start_sibling("morvalis", "'*' 2ND_HALF");
     see("Configuration unchanged - hit any key");
     press("Space");
     see("2ND_HALF.DIR");
