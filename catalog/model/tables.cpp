@@ -141,10 +141,11 @@ void make_id_entry(unsigned kind) {
     entry.subdir = cur_subdir;
 }
 
-bool almost_out_of_memory() {
+bool almost_out_of_memory(bool stop) {
     if (free_memory() >= LOW_MEMORY)
         return false;
     hit_any_key("Almost out of memory, directory partially processed");
-    stop_flag = true;
+    if (stop)
+        stop_flag = true;
     return true;
 }

@@ -127,5 +127,6 @@ bool add_subdir_slot();
 void make_id_entry(unsigned kind);
 
 constexpr std::uint32_t LOW_MEMORY = 4096;
-// True, after saying so and setting stop_flag, when indexing has to stop for lack of memory.
-bool almost_out_of_memory();
+// True, after saying so, when indexing has to stop for lack of memory. With stop set it also sets
+// stop_flag; a caller that leaves the stop to a later test passes false.
+bool almost_out_of_memory(bool stop = true);

@@ -21,12 +21,7 @@ reader_result out_of_memory(const file_format& format) {
 }
 
 reader_result test_memory(const file_format& format) {
-    const bool stopped = stop_flag;
-    if (!almost_out_of_memory())
-        return READER_DONE;
-    if (!format.memory_stops_indexing)
-        stop_flag = stopped;
-    return READER_STOPPED;
+    return almost_out_of_memory(format.memory_stops_indexing) ? READER_STOPPED : READER_DONE;
 }
 
 } // namespace
