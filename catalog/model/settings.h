@@ -36,6 +36,9 @@ inline std::array<word, 6> extended_limit_words{};
 extern const word LONGEST_COMMENT;
 constexpr word LONGEST_NEW_CATEGORY = 64;
 inline word max_comment = 64;
+// "Longest allowed Comment" as the configuration file holds it, which both editions share: the
+// extended one allows more than the standard one, which must not cut it down for the other.
+inline word max_comment_word = 64;
 inline word max_category = 64;
 
 // Indexing.

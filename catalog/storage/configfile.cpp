@@ -3,6 +3,7 @@
 #include "catalog/model/edition.h"
 #include "catalog/model/readerrows.h"
 #include "catalog/model/settings.h"
+#include "catalog/storage/dbrecords.h"
 #include "catalog/storage/filenames.h"
 #include "console/callbacks.h"
 #include "console/critical.h"
@@ -44,7 +45,7 @@ const std::array<word*, 40> cfg_values = {
     /* 24 */ &extended_limit_words[0], &extended_limit_words[1], &extended_limit_words[2],
     /* 27 */ &extended_limit_words[3], &extended_limit_words[4], &extended_limit_words[5],
     /* 30 */ &size_bx, &exit_bx, &printer_port, &max_wrap,
-    /* 34 */ &wrap_indent, &max_category, &max_comment, &ps_line_extra,
+    /* 34 */ &wrap_indent, &max_category, &max_comment_word, &ps_line_extra,
     /* 38 */ &ps_font_size, &thousands_sep,
 };
 // clang-format on
@@ -70,7 +71,7 @@ const struct {
     {&max_wrap, 0, MOST_WRAPPED_LINES},
     {&wrap_indent, 0, WIDEST_WRAP_INDENT},
     {&max_category, 0, LONGEST_NEW_CATEGORY},
-    {&max_comment, 0, LONGEST_COMMENT},
+    {&max_comment_word, 0, DB_LONGEST_LINE},
     {&thousands_sep, 0, 3},
 };
 
@@ -115,10 +116,12 @@ bool read_flags(dos_stream& file, std::span<word* const> table) {
 
 bool read_values(dos_stream& file) {
     bool limits_read = false;
+    bool comment_read = false;
     const bool complete = read_list(file, cfg_values, sizeof(word), [&](int, word& setting) {
         if (!get_word(file, setting))
             return false;
         limits_read |= &setting == &standard_limit_words.back();
+        comment_read |= &setting == &max_comment_word;
         for (const auto& range : ranges)
             if (range.setting == &setting)
                 setting = std::clamp(setting, range.lowest, range.highest);
@@ -126,6 +129,8 @@ bool read_values(dos_stream& file) {
     });
     if (limits_read)
         limits_from_words();
+    if (comment_read)
+        max_comment = std::min(max_comment_word, LONGEST_COMMENT);
     set_date_order();
     return complete;
 }
@@ -214,6 +219,9 @@ void write_configuration(dos_stream& file) {
     write_flags(file, cfg_flags);
     write_flags(file, switches_of(arc_switches));
     limits_to_words();
+    // Kept as read, unless the value in force has been changed since.
+    if (max_comment != std::min(max_comment_word, LONGEST_COMMENT))
+        max_comment_word = max_comment;
     for (const word* setting : cfg_values) {
         file.put('V');
         put_word(file, *setting);
@@ -242,7 +250,7 @@ int getconf(int mode) {
     }
     if (Readychk(cnf_name))
         return 1;
-    dos_stream file = dos_open(cnf_name, stream_mode::binary);
+    dos_stream file = dos_open_named(cnf_name, stream_mode::binary);
     if (!file) {
         hit_any_key(work_format("Configuration file %s not found.\nConfiguration unchanged",
                                 cnf_name.c_str()),

@@ -2,6 +2,7 @@
 #include "tests/e2e/terminal.h"
 
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 namespace {
@@ -15,6 +16,16 @@ protected:
         see_exit(0);
         program = MORVALIS_PROGRAM;
         start("", "'*' '*'");
+    }
+
+    void save_configuration_and_restart_extended() {
+        press("o s Enter");
+        see("MORVALIS.CNF saved");
+        press("r C-q");
+        see_exit(0);
+        program += "-extended";
+        start("", "'*' '*'");
+        see("Morvalis Main Menu");
     }
 };
 
@@ -43,14 +54,7 @@ TEST_F(Editions, ADiskTooLargeForTheStandardEditionIsIndexedAndSavedBeforeTheShe
     see("This database requires MORVALIS/Extended");
     press("Space d");
     see("0  files          (3000 max)");
-    press("o s Enter");
-    see("MORVALIS.CNF saved");
-    press("r C-q");
-    see_exit(0);
-
-    program += "-extended";
-    start("", "'*' '*'");
-    see("Morvalis Main Menu");
+    save_configuration_and_restart_extended();
     press("d");
     see("17012  files          (70000 max)");
 }
@@ -75,6 +79,27 @@ TEST_F(Editions, TheStandardEditionCutsTheLongCommentsOfACompatibleDatabase) {
     see("Ready");
     EXPECT_THAT(read_file(scratch / "MORVALIS.DIR"),
                 HasSubstr('C' + std::string(1023, 'c') + "\n OTHER"));
+}
+
+TEST_F(Editions, TheStandardEditionKeepsTheSharedLongestCommentAsTheExtendedOneSetIt) {
+    write_file(scratch / "disk/NOTE.ZIP",
+               "PK\5\6" + std::string(16, '\0') + "\xD0\x07" + std::string(2000, 'c'));
+    write_file(scratch / "disk/.morvalis-label", "SMALL\n");
+    start_at_menu("MRVDRIVE_A=disk");
+    press("o z c 1535 Enter r s Enter r a e i Space");
+    see("Indexing...\nHit space bar");
+    press("x r w Enter");
+    see("Ready");
+
+    restart_as_standard();
+    see("truncated");
+    press("Space");
+    save_configuration_and_restart_extended();
+    EXPECT_THAT(screen(), Not(HasSubstr("truncated")));
+    press("w Enter");
+    see("Ready");
+    EXPECT_THAT(read_file(scratch / "MORVALIS.DIR"),
+                HasSubstr('C' + std::string(1535, 'c') + '\n'));
 }
 
 } // namespace

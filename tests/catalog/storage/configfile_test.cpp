@@ -185,6 +185,27 @@ TEST_F(Config, ValuesOutOfRangeAreClamped) {
     EXPECT_EQ(start_path.view(), "A:");
 }
 
+// The extended edition allows longer comments; this one works with its own longest but must not
+// cut the shared setting down for the other.
+TEST_F(Config, TheLongestCommentIsKeptAsReadUnlessChangedHere) {
+    const std::size_t at = 36;
+    for (const word stored : {word{1535}, word{1100}, word{500}}) {
+        image = {};
+        image.words[at] = stored;
+        load(image.bytes());
+        EXPECT_EQ(max_comment, std::min(stored, LONGEST_COMMENT)) << stored;
+        EXPECT_EQ(saved(), image.bytes()) << stored;
+    }
+    type("ozc800\r");
+    run_until_idle([] { menu_run(main_menu, false); });
+    image.words[at] = 800;
+    EXPECT_EQ(saved(), image.bytes());
+    image.words[at] = 2000;
+    load(image.bytes());
+    image.words[at] = 1535;
+    EXPECT_EQ(saved(), image.bytes());
+}
+
 TEST_F(Config, AFailedSaveLeavesThePreviousFile) {
     const struct {
         file_op op;
