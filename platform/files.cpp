@@ -5,18 +5,19 @@
 #include "platform/resolve.h"
 
 #include <array>
+#include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// O_NOFOLLOW and O_NONBLOCK matter when a link or a FIFO has taken the file's place since its
-// name was looked up.
-int open_regular(file_op op, const std::string& path, int flags) {
-    const int fd = host_call(op, path, [&] {
-        return open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666);
-    });
+// O_NONBLOCK matters when a FIFO has taken the file's place since its name was looked up.
+int open_regular(file_op op, const std::string& path, const std::function<int(int flags)>& opens,
+                 int flags) {
+    const int fd =
+        host_call(op, path, [&] { return opens(flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     if (struct stat info{}; fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         close(fd);
         return -1;
@@ -24,16 +25,52 @@ int open_regular(file_op op, const std::string& path, int flags) {
     return fd;
 }
 
+// Where the walk may have been: never through a link.
+int open_on_disk(file_op op, const host_entry& entry, int flags) {
+    return open_regular(
+        op, entry.path(), [&](int all) { return open_entry(entry, all); }, flags);
+}
+
+// A link is followed, but only to a regular file: opening a device may do something, and a link
+// that leads nowhere must not make a file there.
+int open_named(file_op op, const std::string& path, int flags) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 ? !S_ISREG(info.st_mode)
+                                       : lstat(path.c_str(), &info) == 0 || !(flags & O_CREAT))
+        return -1;
+    return open_regular(
+        op, path, [&](int all) { return open(path.c_str(), all, 0666); }, flags);
+}
+
+bool is_link(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Through a link, as the user means the name.
 bool is_writable_file(const std::string& path) {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && may_write(info);
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && may_write(info);
 }
 
 bool same_host_file(const std::string& a, const std::string& b) {
     struct stat one {};
     struct stat other {};
-    return lstat(a.c_str(), &one) == 0 && lstat(b.c_str(), &other) == 0 &&
+    return stat(a.c_str(), &one) == 0 && stat(b.c_str(), &other) == 0 &&
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// The file a link leads to, with the directory in which it lies.
+std::optional<std::string> link_target(const std::string& path) {
+    std::error_code error;
+    const auto target = std::filesystem::canonical(path, error);
+    if (error)
+        return {};
+    return target.string();
+}
+
+std::string directory_of(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
@@ -82,7 +119,7 @@ bool link_file(const std::string& from, temporary_file& to, const std::string& d
 
 // For filesystems without hard links.
 bool copy_file(const std::string& from, temporary_file& to, const std::string& directory) {
-    dos_stream source(open_regular(file_op::open, from, O_RDONLY), from, stream_mode::binary);
+    dos_stream source(open_named(file_op::open, from, O_RDONLY), from, stream_mode::binary);
     struct stat info {};
     if (!source || lstat(from.c_str(), &info) != 0)
         return false;
@@ -110,9 +147,8 @@ bool keep_file(const std::string& path, temporary_file& kept, const std::string&
     return link_file(path, kept, directory) || copy_file(path, kept, directory);
 }
 
-void put_back(temporary_file& kept, const std::string& path) {
-    if (!rename_temporary(kept, path))
-        kept.release(); // the only copy: better under a strange name than gone
+bool put_back(temporary_file& kept, const std::string& path) {
+    return rename_temporary(kept, path);
 }
 
 } // namespace
@@ -121,27 +157,34 @@ dos_stream dos_open(std::string_view path, stream_mode mode) {
     const auto entry = resolve_entry(path);
     if (!entry || entry->kind != entry_kind::file)
         return {};
-    return {open_regular(file_op::open, entry->path(), O_RDONLY), entry->path(), mode};
+    return {open_on_disk(file_op::open, *entry, O_RDONLY), entry->path(), mode};
+}
+
+dos_stream dos_open_named(std::string_view path, stream_mode mode) {
+    const auto entry = resolve_entry(path, links::followed);
+    if (!entry || entry->kind != entry_kind::file)
+        return {};
+    return {open_named(file_op::open, entry->path(), O_RDONLY), entry->path(), mode};
 }
 
 dos_stream dos_create(std::string_view path, stream_mode mode) {
-    const auto entry = resolve_entry(path);
+    const auto entry = resolve_entry(path, links::followed);
     if (!entry || (entry->kind != entry_kind::missing && !is_writable_file(entry->path())))
         return {};
     forget_directories();
-    return {open_regular(file_op::create, entry->path(), O_WRONLY | O_CREAT | O_TRUNC),
-            entry->path(), mode};
+    return {open_named(file_op::create, entry->path(), O_WRONLY | O_CREAT | O_TRUNC), entry->path(),
+            mode};
 }
 
 bool dos_exists(std::string_view path) {
-    const auto entry = resolve_entry(path);
+    const auto entry = resolve_entry(path, links::followed);
     struct stat info {};
-    return entry && lstat(entry->path().c_str(), &info) == 0;
+    return entry && stat(entry->path().c_str(), &info) == 0;
 }
 
 bool dos_same_file(std::string_view a, std::string_view b) {
-    const auto first = resolve_entry(a);
-    const auto second = resolve_entry(b);
+    const auto first = resolve_entry(a, links::followed);
+    const auto second = resolve_entry(b, links::followed);
     if (!first || !second)
         return false;
     if (first->kind == entry_kind::missing && second->kind == entry_kind::missing)
@@ -151,7 +194,7 @@ bool dos_same_file(std::string_view a, std::string_view b) {
 }
 
 std::string dos_long_name(std::string_view path) {
-    const auto entry = resolve_entry(path);
+    const auto entry = resolve_entry(path, links::followed);
     // Some host names would be taken apart or refused when read back as a DOS path.
     if (!entry || entry->kind == entry_kind::missing ||
         entry->name.find_first_of("\\:*?") != std::string::npos)
@@ -171,23 +214,40 @@ bool dos_rename(std::string_view from, std::string_view to) {
            target->kind == entry_kind::missing && rename_file(source->path(), target->path());
 }
 
-bool file_replacement::begin(std::string_view path, std::string_view backup_path) {
-    const auto target = resolve_entry(path);
+bool file_replacement::begin(std::string_view path, std::string_view backup_path, links through) {
+    const auto target = resolve_entry(path, through);
     if (!target)
         return false;
     directory_ = target->directory;
     target_ = target->path();
+    // Saving over a link replaces what it leads to, and the link stays a link.
+    linked_ = through == links::followed && is_link(target_);
+    if (linked_) {
+        const auto followed = link_target(target_);
+        if (!followed)
+            return false;
+        target_ = *followed;
+        directory_ = directory_of(target_);
+    }
 
     struct stat previous {};
     const bool exists = lstat(target_.c_str(), &previous) == 0;
     if (exists && (!S_ISREG(previous.st_mode) || (backup_path.empty() && !may_write(previous))))
         return false;
     if (exists && !backup_path.empty()) {
-        const auto backup = resolve_entry(backup_path);
+        const auto backup = resolve_entry(backup_path, through);
         if (!backup)
             return false;
         backup_ = backup->path();
-        backup_exists_ = backup->kind != entry_kind::missing;
+        // The backup must lie beside the file it was, for the renames: a link to it there is
+        // followed, and a database reached through a link gets its backup beside its target.
+        const auto followed = is_link(backup_) ? link_target(backup_) : std::nullopt;
+        const std::string leaf = target_.substr(directory_.size());
+        if (followed && directory_of(*followed) == directory_)
+            backup_ = *followed;
+        else if (linked_)
+            backup_ = directory_ + leaf.substr(0, std::min(leaf.rfind('.'), leaf.size())) + ".BAK";
+        backup_exists_ = lstat(backup_.c_str(), &previous) == 0;
     }
 
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
@@ -209,8 +269,13 @@ file_replacement::result file_replacement::commit() {
     if (!rename_temporary(temporary_, target_))
         return result::not_replaced;
     if (makes_backup() && !rename_temporary(previous, backup_)) {
-        put_back(previous, target_);
-        return erases_backup() ? result::backup_not_erased : result::backup_not_made;
+        if (put_back(previous, target_))
+            return result::backup_not_made;
+        // The new file stands, and the previous one only under a name that nothing else knows.
+        left_over_ = previous.path();
+        previous.release();
+        sync_directory(directory_);
+        return result::backup_left_over;
     }
     sync_directory(directory_);
     return result::done;
@@ -227,9 +292,9 @@ bool file_replacement::commit_with(file_replacement& other) {
         return false;
     if (other.commit() == result::done)
         return true;
-    if (replaces)
-        put_back(previous, target_);
-    else
+    if (!replaces)
         remove_file(target_);
+    else if (!put_back(previous, target_))
+        previous.release(); // the only copy: better under a strange name than gone
     return false;
 }

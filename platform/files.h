@@ -4,8 +4,12 @@
 #include "platform/stream.h"
 #include "platform/tempfile.h"
 
-// For reading, shared with every other program.
+// For reading, shared with every other program. A file on a disk being read: the path goes
+// through no link.
 dos_stream dos_open(std::string_view path, stream_mode mode);
+// The same for a file that the user names, which may be reached through links. So are those of
+// every call below, but for a file_replacement begun with links refused.
+dos_stream dos_open_named(std::string_view path, stream_mode mode);
 // For writing; an existing file is emptied.
 dos_stream dos_create(std::string_view path, stream_mode mode);
 
@@ -26,10 +30,14 @@ bool dos_rename(std::string_view from, std::string_view to);
 // whole file stands under each of the two names.
 class file_replacement {
 public:
-    enum class result { done, backup_not_erased, backup_not_made, not_replaced };
+    // backup_left_over: the new file is in place, but the previous one could not become the
+    // backup and lies under left_over().
+    enum class result { done, backup_not_erased, backup_not_made, not_replaced, backup_left_over };
 
-    // With a backup path, the previous file will be kept under that name.
-    bool begin(std::string_view path, std::string_view backup_path = {});
+    // With a backup path, the previous file will be kept under that name, or beside the file
+    // that a link leads to.
+    bool begin(std::string_view path, std::string_view backup_path = {},
+               links through = links::followed);
     dos_stream& stream() { return stream_; }
     // Gets the new contents onto the medium and closes the stream.
     bool finish();
@@ -39,6 +47,11 @@ public:
 
     bool makes_backup() const { return !backup_.empty(); }
     bool erases_backup() const { return makes_backup() && backup_exists_; }
+    // Host paths, to be named to the user where the DOS names no longer tell them.
+    bool through_link() const { return linked_; }
+    const std::string& target() const { return target_; }
+    const std::string& backup() const { return backup_; }
+    const std::string& left_over() const { return left_over_; }
 
 private:
     temporary_file temporary_;
@@ -47,5 +60,7 @@ private:
     std::string directory_;
     std::string target_;
     std::string backup_;
+    std::string left_over_;
     bool backup_exists_ = false;
+    bool linked_ = false;
 };

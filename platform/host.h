@@ -13,6 +13,10 @@ using word = std::uint16_t;
 
 enum class file_op { list, open, create, read, write, sync, close, link, rename, remove };
 
+// The walk and the readers never go through a symbolic link, so that they stay inside the drive
+// whatever changes under them; a file that the user names may lie wherever a link leads.
+enum class links { refused, followed };
+
 struct screen_size {
     int rows;
     int cols;

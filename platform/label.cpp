@@ -115,6 +115,7 @@ bool dos_write_label(int drive, const volume_label& label) {
                   t.day, t.hour, t.minute, t.second);
 
     file_replacement file;
-    return file.begin(label_path(drive)) && file.stream().write(text + stamp.data()) &&
-           file.finish() && file.commit() == file_replacement::result::done;
+    return file.begin(label_path(drive), {}, links::refused) &&
+           file.stream().write(text + stamp.data()) && file.finish() &&
+           file.commit() == file_replacement::result::done;
 }

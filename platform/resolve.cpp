@@ -53,7 +53,7 @@ entry_kind kind_of(DIR* directory, const dirent& entry) {
 
 host_entry entry_for(const host_directory& directory, const alias_entry& entry) {
     return {directory.path, entry.host_name,
-            entry.is_directory ? entry_kind::directory : entry_kind::file};
+            entry.is_directory ? entry_kind::directory : entry_kind::file, directory.root_size};
 }
 
 std::shared_ptr<const alias_table> cached_names(const std::string& directory) {
@@ -61,22 +61,40 @@ std::shared_ptr<const alias_table> cached_names(const std::string& directory) {
     return cached == cache.end() ? nullptr : cached->names;
 }
 
+// Links are no entries of a listing, so a link that the user names in another case is sought
+// apart. What it leads to decides what it is.
+host_entry linked_entry(const host_directory& directory, const std::string& name) {
+    const std::unique_ptr<DIR, close_directory> listing(opendir(directory.path.c_str()));
+    while (const dirent* entry = listing ? readdir(listing.get()) : nullptr) {
+        struct stat info {};
+        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+            equal_ignoring_case(entry->d_name, name) &&
+            fstatat(dirfd(listing.get()), entry->d_name, &info, 0) == 0)
+            return {directory.path, entry->d_name, kind_of(info.st_mode), directory.root_size};
+    }
+    return {directory.path, name, entry_kind::missing, directory.root_size};
+}
+
 // A name is an alias, a host name as it stands, or either of them in another case.
-host_entry look_up(const host_directory& directory, std::string_view name) {
-    host_entry literal{directory.path, host_spelling(name)};
+host_entry look_up(const host_directory& directory, std::string_view name, links through) {
+    host_entry literal{directory.path, host_spelling(name), entry_kind::missing,
+                       directory.root_size};
     auto names = cached_names(directory.path);
     if (const alias_entry* entry = names ? names->with_alias(literal.name) : nullptr)
         return entry_for(directory, *entry);
 
-    if (struct stat info{}; lstat(literal.path().c_str(), &info) == 0)
+    const std::string path = literal.path();
+    if (struct stat info{};
+        (through == links::followed ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) == 0)
         literal.kind = kind_of(info.st_mode);
     if (literal.kind == entry_kind::file || literal.kind == entry_kind::directory)
         return literal;
 
-    if (const auto listing = names ? std::nullopt : list_directory(directory))
+    if (const auto listing = names ? std::nullopt : list_directory(directory, through))
         names = listing->names;
-    const alias_entry* entry = names ? names->named(literal.name) : nullptr;
-    return entry ? entry_for(directory, *entry) : literal;
+    if (const alias_entry* entry = names ? names->named(literal.name) : nullptr)
+        return entry_for(directory, *entry);
+    return through == links::followed ? linked_entry(directory, literal.name) : literal;
 }
 
 // The host's working directory below a root, as "a/b/"; empty when it lies elsewhere.
@@ -109,12 +127,36 @@ std::string aliased_path(const std::string& root, std::string_view below) {
     while (!below.empty()) {
         const std::string name(take_component(below, false));
         // A directory may let us through without showing what else is in it.
-        const auto listing = list_directory({host_path, host_path == root});
+        const auto listing = list_directory({host_path, host_path == root, root.size()});
         const alias_entry* entry = listing ? listing->names->with_host_name(name) : nullptr;
         dos_path += (entry ? entry->alias : alias_table({{name}}).entries().front().alias) + '\\';
         host_path += name + '/';
     }
     return dos_path;
+}
+
+int open_steps(const host_directory& directory, int last_flags) {
+    // Only the last step is opened for reading: a directory on the way need only let us through.
+    const auto step_flags = [&](std::string_view rest) {
+        return (rest.empty() ? last_flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    };
+    std::string_view below = std::string_view(directory.path).substr(directory.root_size);
+    while (below.ends_with('/'))
+        below.remove_suffix(1);
+    const std::string root = directory.path.substr(0, directory.root_size);
+    // The root is the user's own mapping, which may well be a link.
+    int fd = root.empty() ? -1 : open(root.c_str(), step_flags(below) & ~O_NOFOLLOW);
+    while (fd >= 0 && !below.empty()) {
+        const std::string step(take_component(below, false));
+        const int next = openat(fd, step.c_str(), step_flags(below));
+        const int error = errno;
+        close(fd);
+        fd = next;
+        errno = error;
+    }
+    if (root.empty())
+        errno = ENOENT;
+    return fd;
 }
 
 } // namespace
@@ -152,7 +194,7 @@ std::string_view leaf_of(std::string_view dos_path) {
     return dos_path.substr(dos_path.find_last_of("\\/") + 1);
 }
 
-std::optional<host_directory> resolve_directory(std::string_view dos_path) {
+std::optional<host_directory> resolve_directory(std::string_view dos_path, links through) {
     const int drive = dos_drive_of(dos_path);
     const auto root = drive_root(drive);
     std::string_view rest = dos_path.substr(0, dos_path.size() - leaf_of(dos_path).size());
@@ -189,28 +231,51 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path) {
             path.append(known->host_name) += '/';
             continue;
         }
-        const host_entry entry = look_up({path, path == *root}, component);
+        const host_entry entry = look_up({path, path == *root, root->size()}, component, through);
         if (entry.kind != entry_kind::directory)
             return {};
         path = entry.path() + '/';
     }
-    return host_directory{path, path == *root};
+    return host_directory{path, path == *root, root->size()};
 }
 
-std::optional<host_entry> resolve_entry(std::string_view dos_path) {
-    const auto directory = resolve_directory(dos_path);
+std::optional<host_entry> resolve_entry(std::string_view dos_path, links through) {
+    const auto directory = resolve_directory(dos_path, through);
     std::string_view name = leaf_of(dos_path);
     if (name.ends_with('.'))
         name.remove_suffix(1); // "NAME." is NAME without an extension
     if (!directory || name.find_first_not_of('.') == npos || name.find_first_of("*?") != npos)
         return {};
-    return look_up(*directory, name);
+    return look_up(*directory, name, through);
 }
 
-std::optional<directory_listing> list_directory(const host_directory& directory) {
+int open_directory(const host_directory& directory) {
+    return open_steps(directory, O_RDONLY);
+}
+
+int open_entry(const host_entry& entry, int flags) {
+    const int directory = open_steps({entry.directory, false, entry.root_size}, O_PATH);
+    if (directory < 0)
+        return -1;
+    const int fd = openat(directory, entry.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int error = errno;
+    close(directory);
+    errno = error;
+    return fd;
+}
+
+std::optional<directory_listing> list_directory(const host_directory& directory, links through) {
     directory_listing listing;
     if (host_call(file_op::list, directory.path, [&] {
-            listing.handle.reset(opendir(directory.path.c_str()));
+            const int fd = through == links::followed
+                               ? open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                               : open_directory(directory);
+            listing.handle.reset(fd < 0 ? nullptr : fdopendir(fd));
+            if (fd >= 0 && !listing.handle) {
+                const int error = errno;
+                close(fd);
+                errno = error;
+            }
             return listing.handle ? 0 : -1;
         }) < 0) {
         if (directory.is_root && errno == EACCES)

@@ -1,6 +1,7 @@
 // From DOS paths to host paths. For the platform layer only.
 #pragma once
 
+#include "platform/host.h"
 #include "platform/shortnames.h"
 
 #include <memory>
@@ -20,6 +21,7 @@ std::optional<std::string> drive_root(int drive);
 struct host_directory {
     std::string path; // ends in a slash
     bool is_root = false;
+    std::size_t root_size = 0; // of the drive's root, with which path begins
 };
 
 enum class entry_kind { missing, file, directory, special };
@@ -28,6 +30,7 @@ struct host_entry {
     std::string directory; // ends in a slash
     std::string name;      // for a missing entry, the name it would be created with
     entry_kind kind = entry_kind::missing;
+    std::size_t root_size = 0;
 
     std::string path() const { return directory + name; }
 };
@@ -35,9 +38,15 @@ struct host_entry {
 // The last component of a DOS path.
 std::string_view leaf_of(std::string_view dos_path);
 // The directory in which the last component of a DOS path lies.
-std::optional<host_directory> resolve_directory(std::string_view dos_path);
+std::optional<host_directory> resolve_directory(std::string_view dos_path,
+                                                links through = links::refused);
 // None when the directory cannot be reached or the name cannot be that of a file.
-std::optional<host_entry> resolve_entry(std::string_view dos_path);
+std::optional<host_entry> resolve_entry(std::string_view dos_path, links through = links::refused);
+
+// Open a directory, or an entry of one, step by step from the drive's root, each step relative to
+// the one above and none through a link. A descriptor, or -1 with errno set.
+int open_directory(const host_directory& directory);
+int open_entry(const host_entry& entry, int flags);
 
 struct close_directory {
     void operator()(DIR* handle) const { closedir(handle); }
@@ -49,7 +58,8 @@ struct directory_listing {
 };
 
 // Reads the directory afresh; its files and subdirectories only.
-std::optional<directory_listing> list_directory(const host_directory& directory);
+std::optional<directory_listing> list_directory(const host_directory& directory,
+                                                links through = links::refused);
 // To be called after every change to a directory.
 void forget_directories();
 

@@ -13,7 +13,7 @@ void give_buffer(dos_stream& stream) {
 
 bool db_input::open(const path_name& name) {
     name_ = name;
-    stream_ = dos_open(name, stream_mode::binary);
+    stream_ = dos_open_named(name, stream_mode::binary);
     if (!stream_)
         return false;
     give_buffer(stream_);

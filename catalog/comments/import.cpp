@@ -75,7 +75,7 @@ struct import_pass {
                 return false;
             if (Readychk(name))
                 continue;
-            if ((file = dos_open(name, stream_mode::text)))
+            if ((file = dos_open_named(name, stream_mode::text)))
                 return true;
             hit_any_key(work_format("Can't open %s", name.c_str()), MSG_QUIET);
         }

@@ -152,7 +152,7 @@ bool ask_path() {
 bool read_definition(std::string_view path) {
     if (Readychk(path))
         return false;
-    dos_stream file = dos_open(path, stream_mode::text);
+    dos_stream file = dos_open_named(path, stream_mode::text);
     if (!file)
         return fail("File " + std::string(path) + " not found");
     printer_definition fresh;

@@ -266,7 +266,7 @@ void load_database() {
     set_load_failed(db_name, true); // until all of it has been read
     if (Readychk(db_name))
         return;
-    dos_stream file = dos_open(db_name, stream_mode::binary);
+    dos_stream file = dos_open_named(db_name, stream_mode::binary);
     if (!file) {
         hit_any_key(
             work_format("File %s not found, any in-memory\ndata preserved, default name updated",

@@ -11,6 +11,7 @@
 #include "console/messages.h"
 #include "console/workbuf.h"
 #include "platform/ascii.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 #include <tuple>
@@ -73,14 +74,23 @@ const char* save_as(const std::string& bak_name) {
     if (!file.finish())
         return "Error closing file";
 
+    // Through a link, the files are not where their DOS names say.
+    const std::string old_name =
+        file.through_link() ? dos_spelling(file.target()) : std::string(db_name.view());
+    const std::string new_bak = file.through_link() ? dos_spelling(file.backup()) : bak_name;
     switch (file.commit()) {
     case file_replacement::result::backup_not_erased:
         return "Unable to erase old .BAK file, new file not saved";
     case file_replacement::result::backup_not_made:
-        return work_format("Unable to rename %s as %s, new file not saved", db_name.c_str(),
-                           bak_name.c_str());
+        return work_format("Unable to rename %s as %s, new file not saved", old_name.c_str(),
+                           new_bak.c_str());
     case file_replacement::result::not_replaced:
         return "Error writing file";
+    case file_replacement::result::backup_left_over:
+        // The new file is saved all the same; the user must know where the old one went.
+        hit_any_key(work_format("Unable to rename %s as %s, old file kept as %s", old_name.c_str(),
+                                new_bak.c_str(), dos_spelling(file.left_over()).c_str()));
+        return nullptr;
     case file_replacement::result::done:
         break;
     }
@@ -88,7 +98,7 @@ const char* save_as(const std::string& bak_name) {
         newline();
         if (file.erases_backup())
             put_prompt("Erasing old .BAK file\n");
-        prompt_strings({"Old file renamed ", bak_name, "\n"});
+        prompt_strings({"Old file renamed ", new_bak, "\n"});
     }
     return nullptr;
 }

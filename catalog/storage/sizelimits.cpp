@@ -84,7 +84,7 @@ bool allocate_tables(bool keep_catalog) {
 }
 
 bool named_database_opens() {
-    return db_name_given && dos_open(db_name, stream_mode::binary);
+    return db_name_given && dos_open_named(db_name, stream_mode::binary);
 }
 
 // False when the tables could not be allocated.

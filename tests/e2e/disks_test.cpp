@@ -1,6 +1,8 @@
 #include "tests/e2e/terminal.h"
 
+using namespace std::string_literals;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -46,6 +48,34 @@ TEST_F(TerminalTest, TheLongestPathIsIndexedSavedViewedListedAndExported) {
     EXPECT_THAT(unwrapped, HasSubstr(path + "described"));
     EXPECT_THAT(read_file(scratch / "out.csv"),
                 testing::AllOf(HasSubstr(path + ",,,described"), HasSubstr(path + ",PACK.ZIP,")));
+}
+
+// The program waits at its question about X.ZIP: the walk has listed \\ZZ and not yet gone in, and
+// the reader has not yet opened the archive. Both become links out of the drive.
+TEST_F(TerminalTest, AWalkStaysOnItsDriveWhenDirectoriesBecomeLinks) {
+    const fs::path zips = fs::path(SOURCE_DIR) / "tests/fixtures/zip";
+    write_file(scratch / "disk/aa/x.zip", read_file(zips / "comments.zip"));
+    write_file(scratch / "disk/zz/g.txt", "");
+    write_file(scratch / "disk/.morvalis-label", "SWAPPED\n");
+    write_file(scratch / "outside/x.zip", read_file(zips / "stored.zip"));
+    write_file(scratch / "outside/passwd", "secret");
+
+    start_at_menu("MRVDRIVE_A=disk");
+    press("a q i Space");
+    see("Extract file/comment info from X.ZIP? ");
+    for (const char* name : {"aa", "zz"}) {
+        fs::rename(scratch / "disk" / name, scratch / (name + "-away"s));
+        fs::create_directory_symlink(scratch / "outside", scratch / "disk" / name);
+    }
+    press("y");
+    see("Not all of the disk was read, 1 directory left out - hit any key");
+    EXPECT_THAT(screen(), HasSubstr("Unable to open "));
+    press("Space x r w Enter");
+    see("Ready");
+    const std::string saved = read_file(scratch / "MORVALIS.DIR");
+    for (const char* outside : {"PASSWD", "AVER", "README"})
+        EXPECT_THAT(saved, Not(HasSubstr(outside))) << outside;
+    EXPECT_THAT(saved, HasSubstr("\\AA\n"));
 }
 
 } // namespace

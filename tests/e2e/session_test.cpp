@@ -27,6 +27,51 @@ TEST_F(TerminalTest, IndexSaveRestartAndList) {
     see_exit(0);
 }
 
+// Catalogues kept elsewhere and linked in: what is saved goes where the links lead.
+TEST_F(TerminalTest, TheConfigurationAndTheDatabaseAreUsedThroughLinks) {
+    index_sample_disks();
+    start();
+    see("Configuration unchanged - hit any key");
+    press("Space Enter");
+    see("Morvalis Main Menu");
+    press("o s Enter");
+    see("MORVALIS.CNF saved");
+    press("r C-q");
+    see_exit(0);
+    const fs::path store = scratch / "store";
+    fs::create_directory(store);
+    fs::rename(scratch / "MORVALIS.CNF", store / "real.cnf");
+    fs::rename(scratch / "MORVALIS.DIR", store / "real.dir");
+    fs::create_symlink(store / "real.cnf", scratch / "LINK.CNF");
+    fs::create_symlink(store / "real.dir", scratch / "LINK.DIR");
+    const std::string first = read_file(store / "real.dir");
+
+    // Not found, either would stop with a message.
+    start("", "LINK.CNF LINK.DIR");
+    see("Morvalis Main Menu");
+    press("d");
+    see("2  disks");
+    press("Space w");
+    see("file name, TAB popup, or ESC:\nC:");
+    see("\\LINK.DIR");
+    press("Enter");
+    see("Old file renamed " + (store / "real.BAK").string());
+    see("Ready");
+    press("w Enter");
+    see("Erasing old .BAK file");
+    see("Ready");
+    press("o s Enter");
+    see("\\LINK.CNF saved");
+    press("r C-q");
+    see_exit(0);
+
+    for (const char* name : {"LINK.CNF", "LINK.DIR"})
+        EXPECT_TRUE(fs::is_symlink(scratch / name)) << name;
+    EXPECT_THAT(names_in(store), testing::ElementsAre("real.BAK", "real.cnf", "real.dir"));
+    EXPECT_EQ(read_file(store / "real.dir"), first);
+    EXPECT_EQ(read_file(store / "real.BAK"), first);
+}
+
 class MenuWalk : public TerminalTest, public testing::WithParamInterface<const char*> {};
 INSTANTIATE_TEST_SUITE_P(, MenuWalk, testing::Values("VGA", "DOS"),
                          [](const auto& test) { return test.param; });

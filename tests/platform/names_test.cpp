@@ -166,11 +166,38 @@ TEST_F(Paths, LinksAndFifosAreNeitherListedNorOpenedNorOverwritten) {
     EXPECT_THAT(found("A:\\*.*", ATTR_DIRECTORY | ATTR_HIDDEN), IsEmpty());
     for (const char* path : {"A:LINK", "A:LOOP", "A:FIFO", "A:\\UP\\outside"}) {
         EXPECT_EQ(contents(path), "(not opened)") << path;
-        EXPECT_FALSE(dos_create(path, stream_mode::binary)) << path;
-        EXPECT_FALSE(file_replacement().begin(path)) << path;
+        EXPECT_FALSE(file_replacement().begin(path, {}, links::refused)) << path;
     }
     EXPECT_TRUE(dos_exists("A:FIFO"));
     EXPECT_EQ(read_file(scratch / "outside"), "secret");
+}
+
+// As any program on the host would, but only to a regular file.
+TEST_F(Paths, AFileThatTheUserNamesIsReachedThroughLinks) {
+    write_file(scratch / "outside", "secret");
+    fs::create_symlink(scratch / "outside", drive('A') / "link");
+    fs::create_symlink(scratch / "gone", drive('A') / "DANGLING");
+    fs::create_symlink("LOOP", drive('A') / "LOOP");
+    fs::create_symlink("/dev/null", drive('A') / "DEVICE");
+    fs::create_directory_symlink(scratch.path, drive('A') / "UP");
+    ASSERT_EQ(mkfifo((drive('A') / "FIFO").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((scratch / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(scratch / "fifo", drive('A') / "TOFIFO");
+
+    for (const char* path : {"A:LINK", "A:link", "A:\\UP\\outside", "A:\\up\\OUTSIDE"}) {
+        dos_stream file = dos_open_named(path, stream_mode::binary);
+        std::string bytes(100, '\0');
+        bytes.resize(file.read(bytes.data(), bytes.size()));
+        EXPECT_EQ(bytes, "secret") << path;
+    }
+    for (const char* path : {"A:DANGLING", "A:LOOP", "A:DEVICE", "A:FIFO", "A:TOFIFO"}) {
+        EXPECT_FALSE(dos_open_named(path, stream_mode::binary)) << path;
+        EXPECT_FALSE(dos_create(path, stream_mode::binary)) << path;
+        EXPECT_FALSE(file_replacement().begin(path)) << path;
+    }
+    EXPECT_FALSE(fs::exists(scratch / "gone"));
+    EXPECT_FALSE(dos_exists("A:DANGLING"));
+    EXPECT_TRUE(dos_same_file("A:LINK", "A:\\UP\\OUTSIDE"));
 }
 
 // A walk takes again the steps that led to a directory, until the directories above it are read

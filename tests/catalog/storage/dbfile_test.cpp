@@ -188,7 +188,8 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         {file_op::sync, EIO, 0, "Error closing file"},
         {file_op::close, EDQUOT, 0, "Error closing file"},
         {file_op::rename, ENOSPC, 0, "Error writing file"},
-        {file_op::rename, EACCES, 1, "Unable to erase old .BAK file, new file not saved"},
+        {file_op::rename, EIO, 1,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
     };
     build_sample();
     for (int i = 0; i < 150; ++i) // three buffers' worth
@@ -204,6 +205,34 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
         EXPECT_TRUE(db_dirty);
     }
+}
+
+TEST_F(Database, WhatASaveReportsMatchesTheFilesItLeaves) {
+    build_sample();
+    write_file("MORVALIS.DIR", "previous");
+    write_file("MORVALIS.BAK", "older");
+    fs::permissions("MORVALIS.BAK", fs::perms::owner_read);
+    EXPECT_THAT(save("\r "), HasSubstr("Unable to erase old .BAK file, new file not saved"));
+    EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
+    EXPECT_TRUE(db_dirty);
+    fs::permissions("MORVALIS.BAK", fs::perms::owner_all);
+
+    // Neither the backup nor the way back: the new file stands, and the old one must be found.
+    int renames = 0;
+    fault = [&](file_op op, const std::string&) {
+        return op == file_op::rename && renames++ > 0 ? EIO : 0;
+    };
+    const std::string shown = save("\r ");
+    fault = nullptr;
+    EXPECT_EQ(read_file("MORVALIS.DIR"), joined(sample_records));
+    EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
+    const lines left = names_in(".");
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(read_file(left[0]), "previous");
+    EXPECT_THAT(shown,
+                AllOf(HasSubstr("Unable to rename MORVALIS.DIR as MORVALIS.BAK, old file kept as"),
+                      HasSubstr("/" + left[0] + " - hit any key"), HasSubstr("Ready")));
+    EXPECT_FALSE(db_dirty);
 }
 
 TEST_F(Database, WithoutHardLinksTheBakIsACopy) {
