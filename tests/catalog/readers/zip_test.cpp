@@ -109,6 +109,11 @@ TEST_F(Zip, ReadsTheFormsOfToday) {
     EXPECT_THAT(contents(), ElementsAre("", "\x8EPFEL_.TXT"));
     read(archive_of(patched(member_header("Ä", "für"), 8, u16(0x800)) + member_header("Ä")));
     EXPECT_THAT(contents(), ElementsAre("", "\x8E. =f\x81r", "\xC3\x84."));
+    // The archive comment has no host of its own: that of the members tells.
+    read(archive_of(patched(member_header("a", "café"), 5, "\3"), "café archive"));
+    EXPECT_THAT(contents(), ElementsAre("caf\x82 archive", "A. =caf\x82"));
+    read(archive_of(member_header("a", "caf\x82"), "caf\x82 archive"));
+    EXPECT_THAT(contents(), ElementsAre("caf\x82 archive", "A. =caf\x82"));
 
     const std::string other_extra = u16(9) + u16(1) + "x";
     read(archive_of(member_header("HUGE", "", other_extra + u16(1) + u16(8) + u32(5) + u32(1))
