@@ -1,10 +1,10 @@
 // ZIP archives. Only the central directory is read; it is found from the record that ends it.
 #include "catalog/readers/frame.h"
 
+#include "console/critical.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "platform/codepage.h"
-#include "platform/drives.h"
 
 namespace {
 
@@ -134,9 +134,9 @@ struct zip_reader {
                  "\vZIP file directory for ", in.name, " spans disks, insert ", which, " disk\n",
                  "Hit space when ready, any other to ", otherwise, ": "})
             put_prompt(text);
-        if (get_answer() != ' ')
+        // The drive may not have the new disk ready yet.
+        if (get_answer() != ' ' || Readychk(in.spec) != 0)
             return READER_SKIPPED;
-        dos_disk_reset();
         in.file = open_infile(in.spec, in.name);
         return in.file ? READER_DONE : READER_CANNOT_OPEN;
     }

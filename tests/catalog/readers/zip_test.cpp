@@ -1,3 +1,4 @@
+#include "console/critical.h"
 #include "tests/catalog/readers/fixture.h"
 
 namespace {
@@ -201,6 +202,43 @@ TEST_F(Zip, FollowsADirectoryThatSpansTwoDisks) {
     EXPECT_EQ(read_on_disk("SPAN.ZIP", "x"), READER_CORRUPTED);
     EXPECT_TRUE(stop_flag);
     EXPECT_EQ(describe(nfiles - 1), "D:Root:SPAN.ZIP/FILE3.TXT");
+}
+
+TEST_F(Zip, ADriveNotReadyAfterADiskChangeIsCheckedAgain) {
+    const fs::path last = fixtures / "spanned/disk2";
+    const fs::path previous = fixtures / "spanned/disk1";
+    const std::string not_ready = "Error reading drive A:, is disk properly inserted?\n"
+                                  "Hit Y to retry, N to cancel operation: ";
+    const struct {
+        const char* answers; // for the previous disk, then the next
+        reader_result result;
+        const char* after_answer;
+    } cases[] = {
+        {"yy", READER_DONE, "Hit Y to retry, N to cancel operation: Y\n"},
+        {"n", READER_SKIPPED, "Hit Y to retry, N to cancel operation: N\n"},
+        {"yn", READER_CORRUPTED, "A:\\SPAN.ZIP is corrupted"},
+    };
+    for (const auto& [answers, result, after_answer] : cases) {
+        SCOPED_TRACE(answers);
+        insert_disk('A', last);
+        const fs::path disks[] = {previous, last};
+        for (std::size_t change = 0; answers[change] != '\0'; ++change) {
+            const fs::path disk = disks[change];
+            then([=, this] { insert_disk('A', scratch / "no disk"); });
+            type(" ");
+            then([=] { insert_disk('A', disk); });
+            type({&answers[change], 1});
+        }
+        // As while a disk is indexed: a device error captured here would make it a sick disk.
+        const crit_capture capture;
+        EXPECT_EQ(read_on_disk("SPAN.ZIP"), result);
+        EXPECT_THAT(messages, HasSubstr(not_ready));
+        EXPECT_THAT(messages, HasSubstr(after_answer));
+        EXPECT_EQ(bool(stop_flag), result == READER_CORRUPTED);
+        if (result == READER_DONE) {
+            EXPECT_EQ(std::pair(nfiles, crit_read()), std::pair(10u, word{0}));
+        }
+    }
 }
 
 TEST_F(Zip, TheDiskMayEndAnywhereInTheDirectory) {
