@@ -182,20 +182,20 @@ TEST_F(Walk, AnArchiveReaderWithoutAMemoryTestLeavesTheStopToTheNextEntry) {
         // A reader that tests stops after its first member.
         {"A.ZOO", zoo_archive(), {"D:Root:A.ZOO", "D:Root:A.ZOO/README.TXT"}},
     };
-    for (const auto& [name, bytes, entries] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& archive : cases) {
+        SCOPED_TRACE(archive.name);
         fs::remove_all(drive('A'));
-        put('A', name, bytes);
+        put('A', archive.name, archive.bytes);
         put('A', "B.TXT");
         put('A', "C.TXT");
         memory = 500000;
         fault = [&](file_op op, const std::string& path) {
-            if (op == file_op::open && path.ends_with(name))
+            if (op == file_op::open && path.ends_with(archive.name))
                 memory = LOW_MEMORY - 1;
             return 0;
         };
         EXPECT_THAT(walk(" "), HasSubstr("Almost out of memory, directory partially processed"));
-        EXPECT_EQ(describe_entries(), entries);
+        EXPECT_EQ(describe_entries(), archive.entries);
         EXPECT_TRUE(stop_flag);
     }
 }
