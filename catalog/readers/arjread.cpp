@@ -125,6 +125,7 @@ reader_result arjadd(std::string_view spec, std::string_view name, int enabled) 
     if (!ext.view().starts_with('E') && !is_arj_extension(ext))
         return READER_OTHER_FORMAT;
     // Here the directory walk's own test of memory ends the indexing.
-    return run_reader({"arjadd", " is corrupted or not an ARJ archive\n", read_arj, false}, spec,
-                      name, enabled);
+    return run_reader(
+        {"arjadd", " is corrupted or not an ARJ archive\n", read_arj, MEMORY_STOPS_READER}, spec,
+        name, enabled);
 }

@@ -14,14 +14,17 @@ std::size_t longest_comment_read() {
 }
 
 reader_result out_of_memory(const file_format& format) {
-    if (format.memory_stops_indexing)
+    if (format.memory == MEMORY_STOPS_INDEXING)
         stop_flag = true;
     hit_any_key(work_format("Out of memory in %s", format.routine));
     return READER_STOPPED;
 }
 
 reader_result test_memory(const file_format& format) {
-    return almost_out_of_memory(format.memory_stops_indexing) ? READER_STOPPED : READER_DONE;
+    if (format.memory == MEMORY_LEFT_TO_WALK)
+        return READER_DONE;
+    return almost_out_of_memory(format.memory == MEMORY_STOPS_INDEXING) ? READER_STOPPED
+                                                                        : READER_DONE;
 }
 
 } // namespace

@@ -6,12 +6,18 @@
 
 struct reading;
 
+// What a reader does about free memory after each member.
+enum memory_test {
+    MEMORY_STOPS_INDEXING, // a shortage ends the indexing here
+    MEMORY_STOPS_READER,   // a shortage ends the reader; the walk's own test ends the indexing
+    MEMORY_LEFT_TO_WALK,   // no test: the walk's own after each directory entry applies
+};
+
 struct file_format {
     const char* routine;   // for "Out of memory in"
     const char* complaint; // follows the path of a corrupted file
     reader_result (*walk)(reading& in);
-    // Whether a shortage of memory ends the indexing here, or is left to the walk's own test.
-    bool memory_stops_indexing = true;
+    memory_test memory = MEMORY_STOPS_INDEXING;
 };
 
 reader_result run_reader(const file_format& format, std::string_view spec, std::string_view name,

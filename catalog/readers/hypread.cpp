@@ -37,6 +37,7 @@ reader_result read_hyp(reading& in) {
 } // namespace
 
 reader_result hypadd(std::string_view spec, std::string_view name, int) {
-    return run_reader({"hypadd", " is corrupted or not a HYPER archive\n", read_hyp}, spec, name,
-                      READ_ALL);
+    return run_reader(
+        {"hypadd", " is corrupted or not a HYPER archive\n", read_hyp, MEMORY_LEFT_TO_WALK}, spec,
+        name, READ_ALL);
 }

@@ -88,6 +88,7 @@ reader_result read_lbr(reading& in) {
 } // namespace
 
 reader_result lbradd(std::string_view spec, std::string_view name, int) {
-    return run_reader({"lbradd", " is not a valid Harbelt .LBR file\n", read_lbr}, spec, name,
-                      READ_ALL);
+    return run_reader(
+        {"lbradd", " is not a valid Harbelt .LBR file\n", read_lbr, MEMORY_LEFT_TO_WALK}, spec,
+        name, READ_ALL);
 }

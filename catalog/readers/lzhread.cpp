@@ -102,6 +102,7 @@ reader_result read_lzh(reading& in) {
 } // namespace
 
 reader_result lzhadd(std::string_view spec, std::string_view name, int) {
-    return run_reader({"lzhadd", " is corrupted or not an LZH archive\n", read_lzh}, spec, name,
-                      READ_ALL);
+    return run_reader(
+        {"lzhadd", " is corrupted or not an LZH archive\n", read_lzh, MEMORY_LEFT_TO_WALK}, spec,
+        name, READ_ALL);
 }

@@ -1,10 +1,10 @@
 // ZIP archives. Only the central directory is read; it is found from the record that ends it.
 #include "catalog/readers/frame.h"
 
+#include "console/critical.h"
 #include "console/keyboard.h"
 #include "console/messages.h"
 #include "platform/codepage.h"
-#include "platform/drives.h"
 
 namespace {
 
@@ -111,10 +111,12 @@ std::uint64_t member_size(const byte_fields& header, const byte_fields& extra) {
     return size;
 }
 
+bool made_on_unix(const byte_fields& header) {
+    return header.u8(HEADER_HOST) == HOST_UNIX;
+}
+
 // On Unix, zip stores the host's UTF-8 without the flag when it finds no such locale installed.
-std::string spelling(const byte_fields& header, const byte_fields& field) {
-    const bool utf8 =
-        (header.le16(HEADER_FLAGS) & FLAG_UTF8) || header.u8(HEADER_HOST) == HOST_UNIX;
+std::string spelling(bool utf8, const byte_fields& field) {
     return utf8 ? dos_spelling(field.text(0)) : std::string(field.text(0));
 }
 
@@ -122,6 +124,8 @@ struct zip_reader {
     reading& in;
     // The directory began on the previous disk, and that is the one in the drive.
     bool spanning = false;
+    // The archive comment has no host of its own: that of the members tells.
+    bool unix_members = false;
 
     // Asks for another disk and opens the file of the same name on it.
     reader_result change_disk(const char* which, const char* otherwise) {
@@ -130,9 +134,9 @@ struct zip_reader {
                  "\vZIP file directory for ", in.name, " spans disks, insert ", which, " disk\n",
                  "Hit space when ready, any other to ", otherwise, ": "})
             put_prompt(text);
-        if (get_answer() != ' ')
+        // The drive may not have the new disk ready yet.
+        if (get_answer() != ' ' || Readychk(in.spec) != 0)
             return READER_SKIPPED;
-        dos_disk_reset();
         in.file = open_infile(in.spec, in.name);
         return in.file ? READER_DONE : READER_CANNOT_OPEN;
     }
@@ -171,9 +175,11 @@ struct zip_reader {
         const byte_fields comment = zip_read(header.le16(HEADER_COMMENT_LENGTH));
         if (!path.whole() || !extra.whole() || !comment.whole())
             return READER_CORRUPTED;
-        return in.add_member(last_component(spelling(header, path), "/"),
+        unix_members = unix_members || made_on_unix(header);
+        const bool utf8 = (header.le16(HEADER_FLAGS) & FLAG_UTF8) || made_on_unix(header);
+        return in.add_member(last_component(spelling(utf8, path), "/"),
                              {header.le16(HEADER_DATE), header.le16(HEADER_TIME)},
-                             member_size(header, extra), spelling(header, comment));
+                             member_size(header, extra), spelling(utf8, comment));
     }
 
     reader_result read_directory(const directory_place& place) {
@@ -205,10 +211,12 @@ reader_result read_zip(reading& in) {
     const byte_fields comment =
         in.read_comment(end + END_RECORD_SIZE, record.le16(END_COMMENT_LENGTH));
 
-    const reader_result result = zip_reader{in}.read_directory(place);
+    zip_reader directory{in};
+    const reader_result result = directory.read_directory(place);
     if (result != READER_DONE)
         return result;
-    return comment.whole() ? in.set_comment(in.entry, comment.bytes()) : READER_CORRUPTED;
+    return comment.whole() ? in.set_comment(in.entry, spelling(directory.unix_members, comment))
+                           : READER_CORRUPTED;
 }
 
 } // namespace

@@ -294,6 +294,15 @@ TEST_F(Indexing, ADeviceErrorDuringTheWalkLeavesASickDiskBesideTheOldCopy) {
     EXPECT_EQ(ndisks, 2u);
 }
 
+TEST_F(Indexing, AnArchiveThatCannotBeOpenedIsReportedOnALineOfItsOwn) {
+    put('A', "PACK.ZIP", read_file(fixtures / "zip/comments.zip"));
+    fault = [](file_op op, const std::string& path) {
+        return op == file_op::open && path.ends_with("PACK.ZIP") ? EACCES : 0;
+    };
+    EXPECT_THAT(index(), HasSubstr("Indexing...\nUnable to open A:\\PACK.ZIP\n"));
+    EXPECT_THAT(describe_entries(), testing::Contains("FIRST:Root:PACK.ZIP"));
+}
+
 TEST_F(Indexing, FullTablesAreRefusedBeforeAnythingIsBuilt) {
     size_tables(20, 10, 1);
     add_disk("FULL");

@@ -1,6 +1,7 @@
 #include "catalog/indexing/walk.h"
 #include "catalog/readers/readers.h"
 #include "tests/catalog/fixture.h"
+#include "tests/support/archives.h"
 
 #include <map>
 
@@ -161,6 +162,40 @@ TEST_F(Walk, AShortageOfMemoryAtAnyPointStopsItCleanly) {
         const bool in_mrvifl = failing_allocation == 1 || failing_allocation == 2;
         EXPECT_THAT(walk(in_mrvifl ? " " : "  "), HasSubstr("Out of memory in routine mrvifl"))
             << failing_allocation;
+        EXPECT_TRUE(stop_flag);
+    }
+}
+
+TEST_F(Walk, AnArchiveReaderWithoutAMemoryTestLeavesTheStopToTheNextEntry) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        lines entries;
+    } cases[] = {
+        {"A.LZH",
+         read_file(fixtures / "archives/level1.lzh"),
+         {"D:Root:A.LZH", "D:Root:A.LZH/README.TXT", "D:Root:A.LZH/TOOL.EXE",
+          "D:Root:A.LZH/AVERYLON.TEX", "D:Root:B.TXT"}},
+        {"A.HYP",
+         hyp_member("ST", "readme.txt") + hyp_member("HP", "tool.exe"),
+         {"D:Root:A.HYP", "D:Root:A.HYP/README.TXT", "D:Root:A.HYP/TOOL.EXE", "D:Root:B.TXT"}},
+        // A reader that tests stops after its first member.
+        {"A.ZOO", zoo_archive(), {"D:Root:A.ZOO", "D:Root:A.ZOO/README.TXT"}},
+    };
+    for (const auto& archive : cases) {
+        SCOPED_TRACE(archive.name);
+        fs::remove_all(drive('A'));
+        put('A', archive.name, archive.bytes);
+        put('A', "B.TXT");
+        put('A', "C.TXT");
+        memory = 500000;
+        fault = [&](file_op op, const std::string& path) {
+            if (op == file_op::open && path.ends_with(archive.name))
+                memory = LOW_MEMORY - 1;
+            return 0;
+        };
+        EXPECT_THAT(walk(" "), HasSubstr("Almost out of memory, directory partially processed"));
+        EXPECT_EQ(describe_entries(), archive.entries);
         EXPECT_TRUE(stop_flag);
     }
 }

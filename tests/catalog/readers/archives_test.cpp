@@ -106,11 +106,16 @@ TEST_F(Archives, EveryReaderStopsAtTheLimitAndWhenMemoryRunsLow) {
         EXPECT_THAT(messages, HasSubstr("Reached limit of 3 files"));
         file_limit = 100;
         memory = LOW_MEMORY - 1;
-        EXPECT_EQ(read(archive.bytes, archive.name, " "), READER_STOPPED);
-        EXPECT_THAT(messages, HasSubstr("Almost out of memory"));
-        // The ARJ reader leaves the stop to the directory walk, whose own test follows.
+        // The LZH, LBR and HYPER readers leave the test to the directory walk, which makes it after
+        // each entry, and the ARJ reader leaves the stop to it.
+        const bool untested = archive.name.ends_with(".LZH") || archive.name.ends_with(".LZS") ||
+                              archive.name.ends_with(".LBR") || archive.name.ends_with(".HYP");
         const bool arj = archive.complaint == " is corrupted or not an ARJ archive\n"s;
-        EXPECT_EQ(std::pair(nfiles, bool(stop_flag)), std::pair(2u, !arj));
+        EXPECT_EQ(read(archive.bytes, archive.name, untested ? "" : " "),
+                  untested ? READER_DONE : READER_STOPPED);
+        EXPECT_EQ(messages.find("Almost out of memory") == messages.npos, untested);
+        EXPECT_EQ(std::pair(nfiles, bool(stop_flag)),
+                  std::pair(untested ? count_t(archive.contents.size()) : 2u, !arj && !untested));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "console/critical.h"
 #include "tests/catalog/readers/fixture.h"
 
 namespace {
@@ -109,6 +110,11 @@ TEST_F(Zip, ReadsTheFormsOfToday) {
     EXPECT_THAT(contents(), ElementsAre("", "\x8EPFEL_.TXT"));
     read(archive_of(patched(member_header("Ä", "für"), 8, u16(0x800)) + member_header("Ä")));
     EXPECT_THAT(contents(), ElementsAre("", "\x8E. =f\x81r", "\xC3\x84."));
+    // The archive comment has no host of its own: that of the members tells.
+    read(archive_of(patched(member_header("a", "café"), 5, "\3"), "café archive"));
+    EXPECT_THAT(contents(), ElementsAre("caf\x82 archive", "A. =caf\x82"));
+    read(archive_of(member_header("a", "caf\x82"), "caf\x82 archive"));
+    EXPECT_THAT(contents(), ElementsAre("caf\x82 archive", "A. =caf\x82"));
 
     const std::string other_extra = u16(9) + u16(1) + "x";
     read(archive_of(member_header("HUGE", "", other_extra + u16(1) + u16(8) + u32(5) + u32(1))
@@ -196,6 +202,43 @@ TEST_F(Zip, FollowsADirectoryThatSpansTwoDisks) {
     EXPECT_EQ(read_on_disk("SPAN.ZIP", "x"), READER_CORRUPTED);
     EXPECT_TRUE(stop_flag);
     EXPECT_EQ(describe(nfiles - 1), "D:Root:SPAN.ZIP/FILE3.TXT");
+}
+
+TEST_F(Zip, ADriveNotReadyAfterADiskChangeIsCheckedAgain) {
+    const fs::path last = fixtures / "spanned/disk2";
+    const fs::path previous = fixtures / "spanned/disk1";
+    const std::string not_ready = "Error reading drive A:, is disk properly inserted?\n"
+                                  "Hit Y to retry, N to cancel operation: ";
+    const struct {
+        const char* answers; // for the previous disk, then the next
+        reader_result result;
+        const char* after_answer;
+    } cases[] = {
+        {"yy", READER_DONE, "Hit Y to retry, N to cancel operation: Y\n"},
+        {"n", READER_SKIPPED, "Hit Y to retry, N to cancel operation: N\n"},
+        {"yn", READER_CORRUPTED, "A:\\SPAN.ZIP is corrupted"},
+    };
+    for (const auto& [answers, result, after_answer] : cases) {
+        SCOPED_TRACE(answers);
+        insert_disk('A', last);
+        const fs::path disks[] = {previous, last};
+        for (std::size_t change = 0; answers[change] != '\0'; ++change) {
+            const fs::path disk = disks[change];
+            then([=, this] { insert_disk('A', scratch / "no disk"); });
+            type(" ");
+            then([=] { insert_disk('A', disk); });
+            type({&answers[change], 1});
+        }
+        // As while a disk is indexed: a device error captured here would make it a sick disk.
+        const crit_capture capture;
+        EXPECT_EQ(read_on_disk("SPAN.ZIP"), result);
+        EXPECT_THAT(messages, HasSubstr(not_ready));
+        EXPECT_THAT(messages, HasSubstr(after_answer));
+        EXPECT_EQ(bool(stop_flag), result == READER_CORRUPTED);
+        if (result == READER_DONE) {
+            EXPECT_EQ(std::pair(nfiles, crit_read()), std::pair(10u, word{0}));
+        }
+    }
 }
 
 TEST_F(Zip, TheDiskMayEndAnywhereInTheDirectory) {
