@@ -146,13 +146,38 @@ TEST_F(Menus, FilesAreLoadedByTheirKeysAndEndTheSelection) {
     add_disk("ONE");
     add_file("A");
     press("w\ropl72\rrs\r");
-    for (const char* keys : {"ol\r", "{^G}n\rn"}) {
+    for (const char* keys : {"ol\r", "{^G}n\r"}) {
         opt_paper_length = 66;
         press(keys);
         EXPECT_EQ(opt_paper_length, 72) << keys;
     }
     EXPECT_THAT(press("{^F}*.*\r\r ps"), HasSubstr("1 files totaling"));
     EXPECT_THAT(press("gn\rps"), HasSubstr("No files selected"));
+}
+
+TEST_F(Menus, AConfigurationAndItsDatabaseAskOnceWhatBecomesOfTheCatalogue) {
+    add_disk("ONE");
+    add_file("A");
+    press("w\ros\rr");
+    const struct {
+        bool dirty;
+        const char* keys;
+        lines entries;
+    } cases[] = {
+        {false, "n\r", {"ONE:Root:A."}},
+        {true, "ny\r", {"ONE:Root:A."}},
+        {false, "y\r ", {"TWO:Root:B.", "ONE:Root:A."}},
+        {true, "y\r ", {"TWO:Root:B.", "ONE:Root:A."}},
+    };
+    for (const auto& c : cases) {
+        size_tables(max_files, max_subdirs, max_disks); // the configuration's limits
+        add_disk("TWO");
+        add_file("B");
+        db_dirty = c.dirty;
+        press("{^G}"s + c.keys);
+        EXPECT_EQ(describe_entries(), c.entries) << c.keys;
+        EXPECT_EQ(db_dirty, c.entries.size() == 2) << c.keys;
+    }
 }
 
 TEST_F(Menus, TheOutcomeOfASaveStaysOnTheScreen) {
