@@ -180,6 +180,16 @@ TEST_F(Menus, AConfigurationAndItsDatabaseAskOnceWhatBecomesOfTheCatalogue) {
     }
 }
 
+TEST_F(Menus, TheSizeLimitsKeptWhenTheCatalogueIsKeptAreShownAtOnce) {
+    add_disk("ONE");
+    press("ozf5000\rmn");
+    EXPECT_EQ(cfg_max_files, 3000u);
+    EXPECT_THAT(row(3), AllOf(HasSubstr("Maximum number of Files"), HasSubstr(" 3000")));
+    // What the command said stays below the menu.
+    EXPECT_THAT(screen(), AllOf(HasSubstr("Do you want to erase data in memory? N"),
+                                HasSubstr("Current database name: MORVALIS.DIR")));
+}
+
 TEST_F(Menus, TheOutcomeOfASaveStaysOnTheScreen) {
     add_disk("ONE");
     type("w\r");
