@@ -41,6 +41,22 @@ TEST_F(Columns, AreFilledDownwardsPageByPage) {
                                                  "  F102\n  F103\n  F104\n");
 }
 
+TEST_F(Columns, AnAnswerThatIsNotANumberKeepsTheLastCount) {
+    add_numbered(7);
+    small_pages();
+    const std::string two = output_of("m2\rdOut.txt\r\r\r\r");
+    const std::string one = output_of("m1\rdOut.txt\r\r\r\r");
+    ASSERT_NE(one, two);
+    bells();
+    EXPECT_EQ(output_of("mx\rdOut.txt\r\r\r\r"), one);
+    EXPECT_EQ(bells(), 1);
+    // A number that does not fit ends the command.
+    for (const char* keys : {"m0\r ", "m-1\r "}) {
+        EXPECT_THAT(menu(keys), HasSubstr("The number of columns must be from 1 to 99"));
+        EXPECT_EQ(bells(), 1) << keys;
+    }
+}
+
 TEST_F(Columns, AnEntryMovesWholeAndIsCutOnlyByAnEmptyColumn) {
     add_file("A.1");
     add_file("B.2", {.comment = "fits"});
