@@ -203,13 +203,16 @@ struct column_printer {
     }
 
     bool print_entries(count_t first, count_t end) {
-        if (!multi_header())
-            return false;
+        // The page starts with its first entry, so that a disk with nothing but its .ID entry
+        // gets no cover.
+        bool started = false;
         count_t previous = NO_INDEX;
         for (count_t position = first; position < end; ++position) {
             load_entry(position);
             if (covers && cur_rec->is_disk_id())
                 continue;
+            if (!std::exchange(started, true) && !multi_header())
+                return false;
             const int lines = list_line();
             if (gap > 0 && key_changed(previous, cur_index))
                 line += gap;
@@ -218,7 +221,7 @@ struct column_printer {
             place_entry();
             previous = cur_index;
         }
-        return multi_page();
+        return !started || multi_page();
     }
 
     void print_covers() {

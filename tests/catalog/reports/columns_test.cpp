@@ -139,11 +139,9 @@ TEST_F(Columns, EachDiskGetsItsOwnCoversAlsoWhenItSharesItsName) {
     const std::string first = " | ONE          1457K,  1K free             |\n"
                               " | 1/ 2/95  5 files                         |\n" +
                               gap + " | the first of that name, and too long for |\n" + gap;
+    // EMPTY has nothing to show but its .ID entry, and no cover.
     EXPECT_EQ(output_of("c2\rdOut.txt\r\r\r1\r\r"),
               "[c]" +
-                  cover(" | EMPTY        1457K,  1K free             |\n"
-                        " | 1/ 2/95  0 files                         |\n" +
-                        gap + gap + gap + gap + gap) +
                   cover(first + " | F100                 F102                |\n"
                                 " | F101                 F103                |\n") +
                   cover(first + " | F104                                     |\n" + gap) +
