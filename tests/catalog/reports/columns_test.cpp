@@ -155,6 +155,30 @@ TEST_F(Columns, EachDiskGetsItsOwnCoversAlsoWhenItSharesItsName) {
                   "[d]");
 }
 
+TEST_F(Columns, CoversOfferTheDefaultSortBehindTheDiskNameWithoutRepeatingIt) {
+    add_file("B");
+    add_file("A");
+    names_only();
+    const struct {
+        const char *keys, *offered;
+        bool by_name;
+    } cases[] = {
+        {"3,1", "3,1", true},
+        {"-1 -3,2", "3,-1,2", false},
+        {"", "3,", false},
+    };
+    for (const auto& c : cases) {
+        sort_default = c.keys;
+        fs::remove("Out.txt");
+        const std::string text = menu("c1\rdOut.txt\r\r\r\r\r");
+        EXPECT_TRUE(text.find("\n"s + c.offered + '\n') != text.npos &&
+                    text.find("Duplicate sort option") == text.npos)
+            << c.keys;
+        const std::string printed = read_file("Out.txt");
+        EXPECT_EQ(printed.find("| A ") < printed.find("| B "), c.by_name) << c.keys;
+    }
+}
+
 TEST_F(Columns, TheDefinitionSaysHowCoversAreBoxedAndFed) {
     add_numbered(1);
     add_disk("TWO");
