@@ -182,9 +182,11 @@ TEST_F(Menus, AConfigurationAndItsDatabaseAskOnceWhatBecomesOfTheCatalogue) {
 
 TEST_F(Menus, TheSizeLimitsKeptWhenTheCatalogueIsKeptAreShownAtOnce) {
     add_disk("ONE");
+    const count_t in_force = max_files;
     press("ozf5000\rmn");
-    EXPECT_EQ(cfg_max_files, 3000u);
-    EXPECT_THAT(row(3), AllOf(HasSubstr("Maximum number of Files"), HasSubstr(" 3000")));
+    EXPECT_EQ(cfg_max_files, in_force);
+    EXPECT_THAT(row(3), AllOf(HasSubstr("Maximum number of Files"),
+                              EndsWith(" " + std::to_string(in_force) + " \xBA")));
     // What the command said stays below the menu.
     EXPECT_THAT(screen(), AllOf(HasSubstr("Do you want to erase data in memory? N"),
                                 HasSubstr("Current database name: MORVALIS.DIR")));
