@@ -120,9 +120,24 @@ bool read_keys(std::string_view text, std::vector<int>& keys) {
     return true;
 }
 
+// The default behind the keys in force, without those that would repeat one of them.
+list_text offered_default() {
+    if (nsort == 0)
+        return sort_default.view();
+    std::string text;
+    for (const std::string& piece : split_list(sort_default.view())) {
+        const auto key = list_number(piece);
+        if (key && std::any_of(sort_keys.begin(), sort_keys.begin() + nsort,
+                               [&](int in_force) { return in_force == std::abs(*key); }))
+            continue;
+        text += (text.empty() ? "" : ",") + piece;
+    }
+    return std::string_view(text);
+}
+
 // False for Esc.
 bool run_dialog() {
-    list_text text = sort_default.view();
+    list_text text = offered_default();
     for (;;) {
         put_text("\nAvailable sorting options (change sign for decreasing order):\n"
                  "   1 - filename             7 - date and time\n"

@@ -29,13 +29,16 @@ bool ask_columns(int kind) {
     put_prompt(std::string("How many columns for ") + kind_names[kind - DISK_COVERS] + ": ");
     put_int(ncolumns, -2, TO_PROMPT);
     move_or_blank(-2);
-    const auto answer = static_cast<int>(getnum(ncolumns, 2, 1, 99));
+    // What is not a number gives the last count, with the bell; a number must fit.
+    const std::int64_t answer = getnum(ncolumns, 2);
     if (esc_flag)
         return false;
-    if (num_error)
-        hit_any_key("The number of columns must be from 1 to 99", MSG_QUIET);
-    ncolumns = answer;
-    return !num_error;
+    if (answer < 1 || answer > 99) {
+        hit_any_key("The number of columns must be from 1 to 99");
+        return false;
+    }
+    ncolumns = static_cast<int>(answer);
+    return true;
 }
 
 // The title and the column headings, with the blank lines below each.
@@ -200,13 +203,16 @@ struct column_printer {
     }
 
     bool print_entries(count_t first, count_t end) {
-        if (!multi_header())
-            return false;
+        // The page starts with its first entry, so that a disk with nothing but its .ID entry
+        // gets no cover.
+        bool started = false;
         count_t previous = NO_INDEX;
         for (count_t position = first; position < end; ++position) {
             load_entry(position);
             if (covers && cur_rec->is_disk_id())
                 continue;
+            if (!std::exchange(started, true) && !multi_header())
+                return false;
             const int lines = list_line();
             if (gap > 0 && key_changed(previous, cur_index))
                 line += gap;
@@ -215,7 +221,7 @@ struct column_printer {
             place_entry();
             previous = cur_index;
         }
-        return multi_page();
+        return !started || multi_page();
     }
 
     void print_covers() {

@@ -20,8 +20,9 @@ namespace {
 
 enum class outcome { loaded, refused, read_error, out_of_memory };
 
-// The user has been warned about the unsaved catalogue earlier in this command.
-bool loss_accepted = false;
+// The user has said earlier in this command what becomes of the catalogue: the database that
+// follows a configuration is loaded by a nested call.
+bool catalog_choice_made = false;
 
 // Reads a file into the table slots beyond the counts, which change only when all of it is there.
 // No index in the file is believed before it has been checked against what has been read.
@@ -243,17 +244,16 @@ struct db_loader {
 
 // False when the user would rather keep the catalogue as it is.
 bool ask_about_catalog() {
-    if (ndisks == 0 || db_merging)
+    if (ndisks == 0 || std::exchange(catalog_choice_made, true))
         return true;
     hit_any_key("\nMerge with in-memory database? ", MSG_NOTICE);
     db_merging = yes_no(NO_DEFAULT);
-    if (db_merging || !db_dirty || loss_accepted)
+    if (db_merging || !db_dirty)
         return true;
     hit_any_key("\nDatabase has not been saved, reading will destroy the in-memory data.\n"
                 "Do you want to do this? ",
                 MSG_NO_WAIT);
-    loss_accepted = yes_no(DEFAULT_NO);
-    return loss_accepted;
+    return yes_no(DEFAULT_NO);
 }
 
 void load_database() {
@@ -300,5 +300,5 @@ void getmrv(int mode) {
                 set_limits(LIMITS_LOAD_PAIR);
         }
     }
-    db_merging = loss_accepted = false;
+    db_merging = catalog_choice_made = false;
 }

@@ -10,6 +10,7 @@
 #include "catalog/storage/dbfile.h"
 #include "catalog/storage/filenames.h"
 #include "console/messages.h"
+#include "console/screen.h"
 #include "console/session.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -100,8 +101,11 @@ bool apply_limits(int mode) {
         hit_any_key("Size limits cannot be changed with a database in memory.\n"
                     "Do you want to erase data in memory? ",
                     MSG_NOTICE);
-        if (!yes_no(DEFAULT_NO))
+        if (!yes_no(DEFAULT_NO)) {
             keep_limits_in_force();
+            // The menu still shows the numbers refused: it is drawn again, above the answer.
+            menu_scrolled = true;
+        }
     }
     if (!limits_changed() || allocate_tables(keep_catalog))
         return true;

@@ -146,13 +146,50 @@ TEST_F(Menus, FilesAreLoadedByTheirKeysAndEndTheSelection) {
     add_disk("ONE");
     add_file("A");
     press("w\ropl72\rrs\r");
-    for (const char* keys : {"ol\r", "{^G}n\rn"}) {
+    for (const char* keys : {"ol\r", "{^G}n\r"}) {
         opt_paper_length = 66;
         press(keys);
         EXPECT_EQ(opt_paper_length, 72) << keys;
     }
     EXPECT_THAT(press("{^F}*.*\r\r ps"), HasSubstr("1 files totaling"));
     EXPECT_THAT(press("gn\rps"), HasSubstr("No files selected"));
+}
+
+TEST_F(Menus, AConfigurationAndItsDatabaseAskOnceWhatBecomesOfTheCatalogue) {
+    add_disk("ONE");
+    add_file("A");
+    press("w\ros\rr");
+    const struct {
+        bool dirty;
+        const char* keys;
+        lines entries;
+    } cases[] = {
+        {false, "n\r", {"ONE:Root:A."}},
+        {true, "ny\r", {"ONE:Root:A."}},
+        {false, "y\r ", {"TWO:Root:B.", "ONE:Root:A."}},
+        {true, "y\r ", {"TWO:Root:B.", "ONE:Root:A."}},
+    };
+    for (const auto& c : cases) {
+        size_tables(max_files, max_subdirs, max_disks); // the configuration's limits
+        add_disk("TWO");
+        add_file("B");
+        db_dirty = c.dirty;
+        press("{^G}"s + c.keys);
+        EXPECT_EQ(describe_entries(), c.entries) << c.keys;
+        EXPECT_EQ(db_dirty, c.entries.size() == 2) << c.keys;
+    }
+}
+
+TEST_F(Menus, TheSizeLimitsKeptWhenTheCatalogueIsKeptAreShownAtOnce) {
+    add_disk("ONE");
+    const count_t in_force = max_files;
+    press("ozf5000\rmn");
+    EXPECT_EQ(cfg_max_files, in_force);
+    EXPECT_THAT(row(3), AllOf(HasSubstr("Maximum number of Files"),
+                              EndsWith(" " + std::to_string(in_force) + " \xBA")));
+    // What the command said stays below the menu.
+    EXPECT_THAT(screen(), AllOf(HasSubstr("Do you want to erase data in memory? N"),
+                                HasSubstr("Current database name: MORVALIS.DIR")));
 }
 
 TEST_F(Menus, TheOutcomeOfASaveStaysOnTheScreen) {

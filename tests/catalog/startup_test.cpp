@@ -274,7 +274,7 @@ TEST_F(Limits, ALoadThatIsNotMadeLeavesTheCatalogueUnsaved) {
     const lines before = describe_entries();
     for (const word files : {3000, 50, 2}) { // the same limit, another, and one that is too small
         save_other_configuration(files);
-        EXPECT_THAT(run([] { getmrv(LOAD_CONFIG_AND_DATABASE); }, "ny\rn "),
+        EXPECT_THAT(run([] { getmrv(LOAD_CONFIG_AND_DATABASE); }, "ny\r "),
                     HasSubstr("File OTHER.DIR not found"));
         EXPECT_EQ(describe_entries(), before) << files;
         EXPECT_TRUE(db_dirty);

@@ -41,6 +41,22 @@ TEST_F(Columns, AreFilledDownwardsPageByPage) {
                                                  "  F102\n  F103\n  F104\n");
 }
 
+TEST_F(Columns, AnAnswerThatIsNotANumberKeepsTheLastCount) {
+    add_numbered(7);
+    small_pages();
+    const std::string two = output_of("m2\rdOut.txt\r\r\r\r");
+    const std::string one = output_of("m1\rdOut.txt\r\r\r\r");
+    ASSERT_NE(one, two);
+    bells();
+    EXPECT_EQ(output_of("mx\rdOut.txt\r\r\r\r"), one);
+    EXPECT_EQ(bells(), 1);
+    // A number that does not fit ends the command.
+    for (const char* keys : {"m0\r ", "m-1\r "}) {
+        EXPECT_THAT(menu(keys), HasSubstr("The number of columns must be from 1 to 99"));
+        EXPECT_EQ(bells(), 1) << keys;
+    }
+}
+
 TEST_F(Columns, AnEntryMovesWholeAndIsCutOnlyByAnEmptyColumn) {
     add_file("A.1");
     add_file("B.2", {.comment = "fits"});
@@ -123,11 +139,9 @@ TEST_F(Columns, EachDiskGetsItsOwnCoversAlsoWhenItSharesItsName) {
     const std::string first = " | ONE          1457K,  1K free             |\n"
                               " | 1/ 2/95  5 files                         |\n" +
                               gap + " | the first of that name, and too long for |\n" + gap;
+    // EMPTY has nothing to show but its .ID entry, and no cover.
     EXPECT_EQ(output_of("c2\rdOut.txt\r\r\r1\r\r"),
               "[c]" +
-                  cover(" | EMPTY        1457K,  1K free             |\n"
-                        " | 1/ 2/95  0 files                         |\n" +
-                        gap + gap + gap + gap + gap) +
                   cover(first + " | F100                 F102                |\n"
                                 " | F101                 F103                |\n") +
                   cover(first + " | F104                                     |\n" + gap) +
@@ -139,6 +153,30 @@ TEST_F(Columns, EachDiskGetsItsOwnCoversAlsoWhenItSharesItsName) {
                         " | F101     ZIP                             |\n" +
                         gap) +
                   "[d]");
+}
+
+TEST_F(Columns, CoversOfferTheDefaultSortBehindTheDiskNameWithoutRepeatingIt) {
+    add_file("B");
+    add_file("A");
+    names_only();
+    const struct {
+        const char *keys, *offered;
+        bool by_name;
+    } cases[] = {
+        {"3,1", "3,1", true},
+        {"-1 -3,2", "3,-1,2", false},
+        {"", "3,", false},
+    };
+    for (const auto& c : cases) {
+        sort_default = c.keys;
+        fs::remove("Out.txt");
+        const std::string text = menu("c1\rdOut.txt\r\r\r\r\r");
+        EXPECT_TRUE(text.find("\n"s + c.offered + '\n') != text.npos &&
+                    text.find("Duplicate sort option") == text.npos)
+            << c.keys;
+        const std::string printed = read_file("Out.txt");
+        EXPECT_EQ(printed.find("| A ") < printed.find("| B "), c.by_name) << c.keys;
+    }
 }
 
 TEST_F(Columns, TheDefinitionSaysHowCoversAreBoxedAndFed) {
