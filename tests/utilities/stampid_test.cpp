@@ -31,7 +31,9 @@ TEST_F(Stamp, PutsAnIdEntryBeforeEachDiskAndSubdirectoryThatLacksOne) {
           {"A.ZIP", 0, 1},
           {"M.X", 0, 4, MEMBER},
           {"C.X", 0, 1}}},
-        {{{".X", 0, 0, MEMBER}}, {{".ID", 0, 0}, {".X", 0, 1, MEMBER}}},
+        // A first record that says it is a member is still taken for what its name says.
+        {{{".X", 0, 0, MEMBER}}, {{".X", 0, 0, MEMBER}}},
+        {{{"DUMMY_EN.TRY", 0, 0, MEMBER}}, {{".ID", 0, 0, MEMBER, "  ", false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);

@@ -60,14 +60,14 @@ void create_output(db_output& output, db_layout layout) {
 
 // What early releases put on a disk that was entered without its files.
 bool is_old_dummy(const db_file& file) {
-    return !file.member && file.name == "DUMMY_EN" && file.ext == "TRY";
+    return file.name == "DUMMY_EN" && file.ext == "TRY";
 }
 
 // Returns the number of entries inserted.
 count_t stamp_files(db_input& input, db_output& output) {
     count_t inserted = 0;
     const auto put_id_before = [&](const db_file& file, count_t subdir) {
-        if (file.name.empty() && !file.member)
+        if (file.name.empty())
             return;
         db_file id;
         id.ext = "ID";
