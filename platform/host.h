@@ -11,7 +11,7 @@
 // A 16-bit machine word: the type of every setting and of DOS dates and times.
 using word = std::uint16_t;
 
-enum class file_op { list, open, create, read, write, sync, close, link, rename, remove };
+enum class file_op { list, open, create, read, write, seek, sync, close, link, rename, remove };
 
 struct screen_size {
     int rows;

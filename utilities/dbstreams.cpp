@@ -79,7 +79,10 @@ void db_output::patch_header(const db_counts& counts) {
     if (!file_->stream().flush())
         write_error();
     if (!file_->stream().rewind()) {
-        report("Error positioning to patch number of files", MSG_NOTICE);
+        if (utility->seek_error_in_place)
+            write_in_place(utility->seek_error);
+        else
+            report(utility->seek_error, MSG_NOTICE);
         write_error();
     }
     write_header(counts);

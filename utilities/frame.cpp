@@ -84,6 +84,11 @@ void report(std::string_view text, unsigned flags) {
     tell_script(text);
 }
 
+void write_in_place(std::string_view text) {
+    put_prompt(text);
+    tell_script(text);
+}
+
 void close_down(std::string_view last_words) {
     output_files.clear();
     restore_console();

@@ -20,6 +20,10 @@ struct utility_texts {
     const char* read_error;
     const char* write_error;
     const char* close_error;
+    // Before the write error, when the header cannot be reached again to be rewritten.
+    const char* seek_error;
+    // Whether that is written where the output stands instead of shown as a message.
+    bool seek_error_in_place;
 };
 
 inline const utility_texts* utility = nullptr;
@@ -40,6 +44,8 @@ void read_settings();
 void edit_name(path_name& name);
 // A message. A script's run shows no screen for long, so there it goes to standard error as well.
 void report(std::string_view text, unsigned flags);
+// Text written where the output stands; a script gets it as a message.
+void write_in_place(std::string_view text);
 
 // Restores the console and leaves the text and "** Done **" on it.
 void close_down(std::string_view last_words = {});

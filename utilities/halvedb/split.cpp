@@ -22,6 +22,8 @@ constexpr utility_texts TEXTS = {
     .read_error = "\nError reading input file\n",
     .write_error = "\nError writing output file\n",
     .close_error = "\nError closing output file\n",
+    .seek_error = "\nError positioning to patch number of files\n",
+    .seek_error_in_place = true,
 };
 
 enum argument { CONFIGURATION, INPUT, FIRST_OUTPUT, SECOND_OUTPUT, ARGUMENT_COUNT };

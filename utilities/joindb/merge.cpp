@@ -22,6 +22,8 @@ constexpr utility_texts TEXTS = {
     .read_error = "Error reading input file %s",
     .write_error = "Error writing output file",
     .close_error = "Error closing output file",
+    .seek_error = nullptr, // its header is written once, with the counts known
+    .seek_error_in_place = false,
 };
 
 enum argument {

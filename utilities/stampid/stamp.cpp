@@ -21,6 +21,8 @@ constexpr utility_texts TEXTS = {
     .read_error = "Error reading input file",
     .write_error = "Error writing output file",
     .close_error = "Error closing output file",
+    .seek_error = "Error positioning to patch number of files",
+    .seek_error_in_place = false,
 };
 
 enum argument { CONFIGURATION, INPUT, ARGUMENT_COUNT };
