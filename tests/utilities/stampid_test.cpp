@@ -64,6 +64,21 @@ TEST_F(Stamp, AsksAgainUntilItHasAnInputAndAnOutput) {
                             "APPLE:\\A:A.ZIP #packed", "APPLE:\\A:A.ZIP/IN.A"));
 }
 
+TEST_F(Stamp, EndsAFailureAsAlwaysAndStillWithStatus1) {
+    write_file("MORVALIS.DIR", berries.bytes(db_layout::standard, "1.10"));
+    // A key for each message.
+    EXPECT_EQ(at_terminal(stamp_main, {"*", "*"}, "ab"), 1);
+    EXPECT_THAT(said, AllOf(HasSubstr("any MORVALIS 2.xx or 3.xx version to convert it to a form "
+                                      "which this\nroutine can handle.\n"),
+                            HasSubstr("\nBad version - hit any key\n"), EndsWith("** Done **\n")));
+
+    fail(file_op::seek, EIO);
+    EXPECT_EQ(stamp(apples.bytes()), 1);
+    EXPECT_THAT(said, EndsWith("Error positioning to patch number of files\n"
+                               "Error writing output file\n\n** Done **\n"));
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.DIR"));
+}
+
 TEST_F(Stamp, OnlyTheExtendedLayoutMayGrowBeyond15Bits) {
     database full = {{{"FULL"}}, {}, {32766, {"A.X", 0, 0}}};
     EXPECT_EQ(stamp(full.bytes()), 0);
