@@ -141,7 +141,8 @@ bool dos_stream::flush() {
 }
 
 bool dos_stream::rewind() {
-    return flush() && lseek(state_.fd, 0, SEEK_SET) == 0;
+    return flush() && host_call(file_op::seek, state_.host_path,
+                                [&] { return lseek(state_.fd, 0, SEEK_SET); }) == 0;
 }
 
 bool dos_stream::sync() {

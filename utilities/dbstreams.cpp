@@ -23,15 +23,19 @@ bool db_input::open(const path_name& name) {
         refuse(utility->not_a_database);
     if (signature == db_reader::signature::cut_short || !reader_.read_version())
         read_error();
-    if (reader_.is_release_1())
-        refuse(utility->release_1);
+    if (reader_.is_release_1()) {
+        if (!utility->bad_version)
+            refuse(utility->release_1);
+        report(work_format(utility->release_1, name_.c_str()), utility->failure_flags);
+        refuse(utility->bad_version);
+    }
     if (!reader_.read(counts_) || !reader_.has_room_for(counts_))
         read_error();
     return true;
 }
 
 void db_input::refuse(const char* format) const {
-    give_up(work_format(format, name_.c_str()));
+    give_up_on_files(work_format(format, name_.c_str()));
 }
 
 std::string db_input::describe() const {
@@ -79,7 +83,10 @@ void db_output::patch_header(const db_counts& counts) {
     if (!file_->stream().flush())
         write_error();
     if (!file_->stream().rewind()) {
-        report("Error positioning to patch number of files", MSG_NOTICE);
+        if (utility->seek_error_in_place)
+            write_in_place(utility->seek_error);
+        else
+            report(utility->seek_error, MSG_NOTICE);
         write_error();
     }
     write_header(counts);
@@ -89,7 +96,7 @@ void db_output::finish() {
     if (!file_->stream().flush())
         write_error();
     if (!file_->finish())
-        give_up(utility->close_error);
+        give_up_on_files(utility->close_error);
 }
 
 void db_output::commit() {

@@ -51,7 +51,7 @@ public:
     static void commit_both(db_output& first, db_output& second);
 
 private:
-    [[noreturn]] static void write_error() { give_up(utility->write_error); }
+    [[noreturn]] static void write_error() { give_up_on_files(utility->write_error); }
     void finish();
 
     file_replacement* file_ = nullptr;

@@ -33,6 +33,11 @@ void tell_script(std::string_view text) {
         terminal_print(STANDARD_ERROR, for_terminal(text));
 }
 
+void report_failure(std::string_view message) {
+    output_files.clear();
+    report(message, utility->failure_flags);
+}
+
 } // namespace
 
 void start_utility(const utility_texts& texts) {
@@ -84,6 +89,11 @@ void report(std::string_view text, unsigned flags) {
     tell_script(text);
 }
 
+void write_in_place(std::string_view text) {
+    put_prompt(text);
+    tell_script(text);
+}
+
 void close_down(std::string_view last_words) {
     output_files.clear();
     restore_console();
@@ -102,7 +112,13 @@ void cancel_run() {
 }
 
 void give_up(std::string_view message) {
-    output_files.clear();
-    report(message, utility->failure_flags);
+    report_failure(message);
+    quit_unfinished();
+}
+
+void give_up_on_files(std::string_view message) {
+    report_failure(message);
+    if (utility->done_after_failure)
+        cancel_run();
     quit_unfinished();
 }

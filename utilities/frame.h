@@ -12,6 +12,8 @@
 struct utility_texts {
     const char* title;
     unsigned failure_flags;
+    // Whether a run that its files have stopped still ends with "** Done **".
+    bool done_after_failure;
     const char* no_work_buffer;
     const char* no_file_buffer;
     // These three may name the input with %s.
@@ -20,6 +22,12 @@ struct utility_texts {
     const char* read_error;
     const char* write_error;
     const char* close_error;
+    // A message of its own after release_1, where there is one.
+    const char* bad_version;
+    // Before the write error, when the header cannot be reached again to be rewritten.
+    const char* seek_error;
+    // Whether that is written where the output stands instead of shown as a message.
+    bool seek_error_in_place;
 };
 
 inline const utility_texts* utility = nullptr;
@@ -40,6 +48,8 @@ void read_settings();
 void edit_name(path_name& name);
 // A message. A script's run shows no screen for long, so there it goes to standard error as well.
 void report(std::string_view text, unsigned flags);
+// Text written where the output stands; a script gets it as a message.
+void write_in_place(std::string_view text);
 
 // Restores the console and leaves the text and "** Done **" on it.
 void close_down(std::string_view last_words = {});
@@ -49,3 +59,5 @@ void close_down(std::string_view last_words = {});
 [[noreturn]] void cancel_run();
 // Reports a failure and ends with status 1.
 [[noreturn]] void give_up(std::string_view message);
+// The same for a failure of the files, by way of close_down where the utility's texts say so.
+[[noreturn]] void give_up_on_files(std::string_view message);

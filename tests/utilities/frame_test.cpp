@@ -11,6 +11,7 @@ struct utility_run {
     std::string keys;
     const char* not_a_database;
     const char* read_error;
+    bool done_after_failure;
 };
 
 std::ostream& operator<<(std::ostream& out, const utility_run& run) {
@@ -34,7 +35,8 @@ protected:
 
     void expect_failure(const std::string& input, const char* message) {
         ASSERT_EQ(run_on(input), 1);
-        ASSERT_THAT(said, AllOf(HasSubstr(message), Not(HasSubstr("** Done **"))));
+        ASSERT_THAT(said, HasSubstr(message));
+        ASSERT_EQ(said.ends_with("** Done **\n"), GetParam().done_after_failure) << said;
         ASSERT_EQ(read_file("OUT.DIR"), "previous");
         ASSERT_THAT(names_in("."), ElementsAre("APPLES.DIR", "IN.DIR", "OUT.DIR"));
     }
@@ -46,19 +48,22 @@ INSTANTIATE_TEST_SUITE_P(, EachUtility,
                                                      {"*", "IN", "OUT"},
                                                      "\n\ny\nw",
                                                      "Not a MORVALIS database!",
-                                                     "Error reading input file"},
+                                                     "Error reading input file",
+                                                     false},
                                          utility_run{"joindb",
                                                      merge_main,
                                                      {"*", "APPLES", "IN", "OUT", "-", "-"},
                                                      "y",
                                                      "C:\\IN.DIR is not a MORVALIS database!",
-                                                     "Error reading input file C:\\IN.DIR"},
+                                                     "Error reading input file C:\\IN.DIR",
+                                                     false},
                                          utility_run{"stampid",
                                                      stamp_main,
                                                      {"*", "IN"},
                                                      "OUT.DIR        \ny",
                                                      "Not a MORVALIS database!",
-                                                     "Error reading input file"}),
+                                                     "Error reading input file",
+                                                     true}),
                          [](const auto& test) { return test.param.name; });
 
 TEST_P(EachUtility, CopiesTextsWholeFromAnyLaterRelease) {

@@ -87,6 +87,23 @@ TEST_F(Split, AnAbortLeavesAnOldOutputAloneAndANewOneEmpty) {
     EXPECT_THAT(names_in("."), ElementsAre("1ST_HALF.DIR", "2ND_HALF.DIR", "MORVALIS.DIR"));
 }
 
+TEST_F(Split, AHeaderThatCannotBeReachedAgainIsAWriteError) {
+    fail(file_op::seek, EIO);
+    EXPECT_EQ(split(fruit.bytes(), "w "), 1);
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.DIR"));
+
+    // Written under the progress as the progress is, not shown as a message.
+    fail(file_op::seek, EIO);
+    type(" \r\r\rw");
+    run_until_idle([] { split_main({}); });
+    const int writing = scr_rows - 5;
+    EXPECT_EQ(row(writing), "Writing...");
+    EXPECT_EQ(row(writing + 1), "Error positioning to patch number of files");
+    EXPECT_EQ(attribute(writing + 1, 0), attribute(writing, 0));
+    EXPECT_EQ(row(writing + 2), "");
+    EXPECT_EQ(row(writing + 3), "Error writing output file");
+}
+
 class PickScreen : public Split {
 protected:
     // Leaves the screen as it is when the keys have been taken.

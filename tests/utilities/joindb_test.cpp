@@ -123,7 +123,7 @@ TEST_F(Join, AFileThatCannotBeOpenedEndsTheRun) {
     give(apples.bytes(), berries.bytes());
     fail(file_op::create, EACCES);
     EXPECT_EQ(join(""), 1);
-    EXPECT_EQ(said, "Can't open output file C:\\MERGED.DIR\n\n");
+    EXPECT_EQ(said, "Can't open output file C:\\MERGED.DIR\n\n** Done **\n");
 }
 
 } // namespace

@@ -31,7 +31,9 @@ TEST_F(Stamp, PutsAnIdEntryBeforeEachDiskAndSubdirectoryThatLacksOne) {
           {"A.ZIP", 0, 1},
           {"M.X", 0, 4, MEMBER},
           {"C.X", 0, 1}}},
-        {{{".X", 0, 0, MEMBER}}, {{".ID", 0, 0}, {".X", 0, 1, MEMBER}}},
+        // A first record that says it is a member is still taken for what its name says.
+        {{{".X", 0, 0, MEMBER}}, {{".X", 0, 0, MEMBER}}},
+        {{{"DUMMY_EN.TRY", 0, 0, MEMBER}}, {{".ID", 0, 0, MEMBER, "  ", false}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -60,6 +62,21 @@ TEST_F(Stamp, AsksAgainUntilItHasAnInputAndAnOutput) {
     EXPECT_THAT(loaded("HERE.DIR"),
                 ElementsAre("APPLE:Root:.ID", "APPLE:Root:ROOT.TXT", "APPLE:\\A:.ID",
                             "APPLE:\\A:A.ZIP #packed", "APPLE:\\A:A.ZIP/IN.A"));
+}
+
+TEST_F(Stamp, EndsAFailureAsAlwaysAndStillWithStatus1) {
+    write_file("MORVALIS.DIR", berries.bytes(db_layout::standard, "1.10"));
+    // A key for each message.
+    EXPECT_EQ(at_terminal(stamp_main, {"*", "*"}, "ab"), 1);
+    EXPECT_THAT(said, AllOf(HasSubstr("any MORVALIS 2.xx or 3.xx version to convert it to a form "
+                                      "which this\nroutine can handle.\n"),
+                            HasSubstr("\nBad version - hit any key\n"), EndsWith("** Done **\n")));
+
+    fail(file_op::seek, EIO);
+    EXPECT_EQ(stamp(apples.bytes()), 1);
+    EXPECT_THAT(said, EndsWith("Error positioning to patch number of files\n"
+                               "Error writing output file\n\n** Done **\n"));
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.DIR"));
 }
 
 TEST_F(Stamp, OnlyTheExtendedLayoutMayGrowBeyond15Bits) {

@@ -13,6 +13,7 @@ namespace {
 constexpr utility_texts TEXTS = {
     .title = "halvedb - MORVALIS database splitting utility",
     .failure_flags = MSG_BOTTOM | MSG_QUIET,
+    .done_after_failure = false,
     .no_work_buffer = "Out of memory!\n",
     .no_file_buffer = "\nNot enough memory for I/O buffers\n",
     .not_a_database = "Not a MORVALIS database!\n",
@@ -22,6 +23,9 @@ constexpr utility_texts TEXTS = {
     .read_error = "\nError reading input file\n",
     .write_error = "\nError writing output file\n",
     .close_error = "\nError closing output file\n",
+    .bad_version = nullptr,
+    .seek_error = "\nError positioning to patch number of files\n",
+    .seek_error_in_place = true,
 };
 
 enum argument { CONFIGURATION, INPUT, FIRST_OUTPUT, SECOND_OUTPUT, ARGUMENT_COUNT };

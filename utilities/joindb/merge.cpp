@@ -13,6 +13,7 @@ namespace {
 constexpr utility_texts TEXTS = {
     .title = "MORVALIS database merging utility",
     .failure_flags = 0,
+    .done_after_failure = false,
     .no_work_buffer = "Not enough memory to run program",
     .no_file_buffer = "Not enough memory to run program",
     .not_a_database = "%s is not a MORVALIS database!",
@@ -22,6 +23,9 @@ constexpr utility_texts TEXTS = {
     .read_error = "Error reading input file %s",
     .write_error = "Error writing output file",
     .close_error = "Error closing output file",
+    .bad_version = nullptr,
+    .seek_error = nullptr, // its header is written once, with the counts known
+    .seek_error_in_place = false,
 };
 
 enum argument {
@@ -81,8 +85,10 @@ void create_output(db_output& output, path_name& name, bool name_given, db_layou
         ask_name(name, "for merged", "Need an output file name");
     if (ok_to_write(name.data()))
         cancel_run();
-    if (!output.create(name, layout))
-        give_up(work_format("Can't open output file %s", name.c_str()));
+    if (!output.create(name, layout)) {
+        report(work_format("Can't open output file %s", name.c_str()), 0);
+        cancel_run();
+    }
 }
 
 std::optional<std::string> common_category(argument_list arguments, std::size_t position,

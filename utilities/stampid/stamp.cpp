@@ -12,15 +12,19 @@ namespace {
 constexpr utility_texts TEXTS = {
     .title = "stampid - MORVALIS database modification utility",
     .failure_flags = 0,
+    .done_after_failure = true,
     .no_work_buffer = "Not enough memory to run program",
     .no_file_buffer = "Out of memory!",
     .not_a_database = "Not a MORVALIS database!",
     .release_1 = "This is a release 1 database.  It must be loaded and resaved by\n"
                  "any MORVALIS 2.xx or 3.xx version to convert it to a form which this\n"
-                 "routine can handle.\nBad version",
+                 "routine can handle.\n",
     .read_error = "Error reading input file",
     .write_error = "Error writing output file",
     .close_error = "Error closing output file",
+    .bad_version = "Bad version",
+    .seek_error = "Error positioning to patch number of files",
+    .seek_error_in_place = false,
 };
 
 enum argument { CONFIGURATION, INPUT, ARGUMENT_COUNT };
@@ -60,14 +64,14 @@ void create_output(db_output& output, db_layout layout) {
 
 // What early releases put on a disk that was entered without its files.
 bool is_old_dummy(const db_file& file) {
-    return !file.member && file.name == "DUMMY_EN" && file.ext == "TRY";
+    return file.name == "DUMMY_EN" && file.ext == "TRY";
 }
 
 // Returns the number of entries inserted.
 count_t stamp_files(db_input& input, db_output& output) {
     count_t inserted = 0;
     const auto put_id_before = [&](const db_file& file, count_t subdir) {
-        if (file.name.empty() && !file.member)
+        if (file.name.empty())
             return;
         db_file id;
         id.ext = "ID";
@@ -123,8 +127,8 @@ void stamp_main(argument_list arguments) {
     const count_t inserted = stamp_files(input, output);
     counts.files += inserted;
     if (input.layout() == db_layout::standard && counts.files > MOST_STANDARD_FILES)
-        give_up(work_format("%u entries are too many for a database that is not extended",
-                            counts.files));
+        give_up_on_files(work_format("%u entries are too many for a database that is not extended",
+                                     counts.files));
     if (inserted > 0)
         output.patch_header(counts);
     output.commit();
