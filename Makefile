@@ -21,9 +21,10 @@ all:
 	@scripts/need-packages $(BUILD_PACKAGES)
 	$(call build,release,-DMORV_TESTS=OFF)
 
-# DESTDIR, when set, is put in front of PREFIX, for packaging.
+# DESTDIR, when set, is put in front of PREFIX, for packaging. The build tree keeps the debugging
+# information; what is installed goes without it.
 install: all
-	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)" --strip
 
 # The configuration and the database of these runs stay in build/run.
 run run-extended: all
