@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +23,18 @@ struct cached_table {
 };
 std::vector<cached_table> cache;
 std::pair<dev_t, ino_t> cached_root;
+
+// The drive's root opened last, from which a walk opens every directory below it.
+struct {
+    std::string path;
+    int fd = -1;
+} opened_root;
+
+void forget_opened_root() {
+    if (opened_root.fd >= 0)
+        close(opened_root.fd);
+    opened_root = {};
+}
 
 // The working directory as it was last reported. The default file names are built from that text
 // and kept for the whole run, so it must keep its meaning when a new sibling takes one of its
@@ -136,26 +150,49 @@ std::string aliased_path(const std::string& root, std::string_view below) {
 }
 
 int open_steps(const host_directory& directory, int last_flags) {
-    // Only the last step is opened for reading: a directory on the way need only let us through.
-    const auto step_flags = [&](std::string_view rest) {
-        return (rest.empty() ? last_flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    };
     std::string_view below = std::string_view(directory.path).substr(directory.root_size);
     while (below.ends_with('/'))
         below.remove_suffix(1);
     const std::string root = directory.path.substr(0, directory.root_size);
+    if (root.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
     // The root is the user's own mapping, which may well be a link.
-    int fd = root.empty() ? -1 : open(root.c_str(), step_flags(below) & ~O_NOFOLLOW);
+    if (below.empty())
+        return open(root.c_str(), last_flags | O_DIRECTORY | O_CLOEXEC);
+    if (opened_root.path != root) {
+        forget_opened_root();
+        opened_root = {root, open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    }
+    if (opened_root.fd < 0)
+        return -1;
+    int fd = opened_root.fd;
+
+    // Where the kernel can, it takes all the steps in one call, refusing every link and any way
+    // out; a walk opens thousands of directories.
+    static bool one_call = true;
+    const std::string steps(below);
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(last_flags | O_DIRECTORY | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+    int result =
+        one_call ? static_cast<int>(syscall(SYS_openat2, fd, steps.c_str(), &how, sizeof how)) : -1;
+    if (result >= 0 || (one_call && errno != ENOSYS))
+        return result;
+    one_call = false;
+    // Only the last step is opened for reading: a directory on the way need only let us through.
     while (fd >= 0 && !below.empty()) {
         const std::string step(take_component(below, false));
-        const int next = openat(fd, step.c_str(), step_flags(below));
+        const int next =
+            openat(fd, step.c_str(),
+                   (below.empty() ? last_flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int error = errno;
-        close(fd);
+        if (fd != opened_root.fd)
+            close(fd);
         fd = next;
         errno = error;
     }
-    if (root.empty())
-        errno = ENOENT;
     return fd;
 }
 
@@ -311,6 +348,7 @@ std::optional<directory_listing> list_directory(const host_directory& directory,
 
 void forget_directories() {
     cache.clear();
+    forget_opened_root();
 }
 
 std::optional<std::string> working_directory() {
