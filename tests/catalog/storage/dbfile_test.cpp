@@ -1,4 +1,5 @@
 #include "catalog/indexing/maintain.h"
+#include "catalog/menus.h"
 #include "catalog/storage/dbfile.h"
 #include "console/text.h"
 #include "tests/catalog/fixture.h"
@@ -208,11 +209,17 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
 }
 
 TEST_F(Database, WhatASaveReportsMatchesTheFilesItLeaves) {
+    const auto save_by_key = [this] {
+        shown();
+        type("w\r ");
+        run_until_idle([] { menu_run(main_menu, true); });
+        return shown();
+    };
     build_sample();
     write_file("MORVALIS.DIR", "previous");
     write_file("MORVALIS.BAK", "older");
     fs::permissions("MORVALIS.BAK", fs::perms::owner_read);
-    EXPECT_THAT(save("\r "), HasSubstr("Unable to erase old .BAK file, new file not saved"));
+    EXPECT_THAT(save_by_key(), HasSubstr("Unable to erase old .BAK file, new file not saved"));
     EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
     EXPECT_TRUE(db_dirty);
     fs::permissions("MORVALIS.BAK", fs::perms::owner_all);
@@ -222,7 +229,7 @@ TEST_F(Database, WhatASaveReportsMatchesTheFilesItLeaves) {
     fault = [&](file_op op, const std::string&) {
         return op == file_op::rename && renames++ > 0 ? EIO : 0;
     };
-    const std::string shown = save("\r ");
+    const std::string shown = save_by_key();
     fault = nullptr;
     EXPECT_EQ(read_file("MORVALIS.DIR"), joined(sample_records));
     EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
