@@ -60,7 +60,7 @@ bool same_host_file(const std::string& a, const std::string& b) {
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
-// The file a link leads to, with the directory in which it lies.
+// The file a link leads to, through every link on the way.
 std::optional<std::string> link_target(const std::string& path) {
     std::error_code error;
     const auto target = std::filesystem::canonical(path, error);
@@ -145,10 +145,6 @@ bool rename_temporary(temporary_file& file, const std::string& to) {
 // Gives a file a second name, so that its own never stands empty while it is being replaced.
 bool keep_file(const std::string& path, temporary_file& kept, const std::string& directory) {
     return link_file(path, kept, directory) || copy_file(path, kept, directory);
-}
-
-bool put_back(temporary_file& kept, const std::string& path) {
-    return rename_temporary(kept, path);
 }
 
 } // namespace
@@ -269,7 +265,7 @@ file_replacement::result file_replacement::commit() {
     if (!rename_temporary(temporary_, target_))
         return result::not_replaced;
     if (makes_backup() && !rename_temporary(previous, backup_)) {
-        if (put_back(previous, target_))
+        if (rename_temporary(previous, target_))
             return result::backup_not_made;
         // The new file stands, and the previous one only under a name that nothing else knows.
         left_over_ = previous.path();
@@ -294,7 +290,7 @@ bool file_replacement::commit_with(file_replacement& other) {
         return true;
     if (!replaces)
         remove_file(target_);
-    else if (!put_back(previous, target_))
+    else if (!rename_temporary(previous, target_))
         previous.release(); // the only copy: better under a strange name than gone
     return false;
 }

@@ -30,6 +30,13 @@ struct {
     int fd = -1;
 } opened_root;
 
+// Closes a descriptor after a failed call, keeping that call's errno for the caller.
+void close_keeping_errno(int fd) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+}
+
 void forget_opened_root() {
     if (opened_root.fd >= 0)
         close(opened_root.fd);
@@ -187,11 +194,9 @@ int open_steps(const host_directory& directory, int last_flags) {
         const int next =
             openat(fd, step.c_str(),
                    (below.empty() ? last_flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
         if (fd != opened_root.fd)
-            close(fd);
+            close_keeping_errno(fd);
         fd = next;
-        errno = error;
     }
     return fd;
 }
@@ -295,9 +300,7 @@ int open_entry(const host_entry& entry, int flags) {
     if (directory < 0)
         return -1;
     const int fd = openat(directory, entry.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
-    const int error = errno;
-    close(directory);
-    errno = error;
+    close_keeping_errno(directory);
     return fd;
 }
 
@@ -308,11 +311,8 @@ std::optional<directory_listing> list_directory(const host_directory& directory,
                                ? open(directory.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                                : open_directory(directory);
             listing.handle.reset(fd < 0 ? nullptr : fdopendir(fd));
-            if (fd >= 0 && !listing.handle) {
-                const int error = errno;
-                close(fd);
-                errno = error;
-            }
+            if (fd >= 0 && !listing.handle)
+                close_keeping_errno(fd);
             return listing.handle ? 0 : -1;
         }) < 0) {
         if (directory.is_root && errno == EACCES)
