@@ -9,20 +9,46 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
 
-// O_NONBLOCK matters when a FIFO has taken the file's place since its name was looked up.
-int open_regular(file_op op, const std::string& path, const std::function<int(int flags)>& opens,
+// Opens the very file that a descriptor of O_PATH reaches, through the process's own list of
+// descriptors. That list is kept open, for a walk reopens thousands of files; a child process has
+// a list of its own.
+int reopen(int reached, int flags) {
+    static int descriptors = -1;
+    [[maybe_unused]] static const int forgotten_in_child = pthread_atfork(nullptr, nullptr, [] {
+        if (descriptors >= 0)
+            close(descriptors);
+        descriptors = -1;
+    });
+    if (descriptors < 0)
+        descriptors = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return openat(descriptors, std::to_string(reached).c_str(), flags | O_CLOEXEC | O_NOCTTY);
+}
+
+// Opening a device may act (a tape rewinds, a modem line rises), so a file is first reached
+// without being opened, and only what that showed to be a regular file is then opened, through the
+// very descriptor that was looked at: nothing can take its place in between.
+int open_regular(file_op op, const std::string& path, const std::function<int(int flags)>& reaches,
                  int flags) {
-    const int fd =
-        host_call(op, path, [&] { return opens(flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
-    if (struct stat info{}; fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return host_call(op, path, [&] {
+        const int found = reaches(O_PATH | O_CLOEXEC);
+        if (found < 0)
+            return -1;
+        struct stat info {};
+        int fd = -1;
+        if (fstat(found, &info) == 0) {
+            if (S_ISREG(info.st_mode))
+                fd = reopen(found, flags);
+            else
+                errno = ENOENT; // as good as absent, and no device error
+        }
+        close_keeping_errno(found);
+        return fd;
+    });
 }
 
 // Where the walk may have been: never through a link.
@@ -31,15 +57,17 @@ int open_on_disk(file_op op, const host_entry& entry, int flags) {
         op, entry.path(), [&](int all) { return open_entry(entry, all); }, flags);
 }
 
-// A link is followed, but only to a regular file: opening a device may do something, and a link
-// that leads nowhere must not make a file there.
+// A link is followed, but only to a regular file: a link that leads nowhere must not make a file
+// there. So a name that is taken is opened without creating anything, and one that is free is
+// created only where nothing, not even a link, has appeared since.
 int open_named(file_op op, const std::string& path, int flags) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 ? !S_ISREG(info.st_mode)
-                                       : lstat(path.c_str(), &info) == 0 || !(flags & O_CREAT))
+    if (struct stat info{}; stat(path.c_str(), &info) == 0)
+        return open_regular(
+            op, path, [&](int all) { return open(path.c_str(), all); }, flags & ~O_CREAT);
+    if (!(flags & O_CREAT))
         return -1;
-    return open_regular(
-        op, path, [&](int all) { return open(path.c_str(), all, 0666); }, flags);
+    return host_call(
+        op, path, [&] { return open(path.c_str(), flags | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
 }
 
 bool is_link(const std::string& path) {

@@ -30,13 +30,6 @@ struct {
     int fd = -1;
 } opened_root;
 
-// Closes a descriptor after a failed call, keeping that call's errno for the caller.
-void close_keeping_errno(int fd) {
-    const int error = errno;
-    close(fd);
-    errno = error;
-}
-
 void forget_opened_root() {
     if (opened_root.fd >= 0)
         close(opened_root.fd);
@@ -156,18 +149,19 @@ std::string aliased_path(const std::string& root, std::string_view below) {
     return dos_path;
 }
 
-int open_steps(const host_directory& directory, int last_flags) {
-    std::string_view below = std::string_view(directory.path).substr(directory.root_size);
+// The last step is opened with `last_flags`, and without following a link.
+int open_steps(const std::string& path, std::size_t root_size, int last_flags) {
+    std::string_view below = std::string_view(path).substr(root_size);
     while (below.ends_with('/'))
         below.remove_suffix(1);
-    const std::string root = directory.path.substr(0, directory.root_size);
+    const std::string root = path.substr(0, root_size);
     if (root.empty()) {
         errno = ENOENT;
         return -1;
     }
     // The root is the user's own mapping, which may well be a link.
     if (below.empty())
-        return open(root.c_str(), last_flags | O_DIRECTORY | O_CLOEXEC);
+        return open(root.c_str(), last_flags | O_CLOEXEC);
     if (opened_root.path != root) {
         forget_opened_root();
         opened_root = {root, open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
@@ -177,23 +171,26 @@ int open_steps(const host_directory& directory, int last_flags) {
     int fd = opened_root.fd;
 
     // Where the kernel can, it takes all the steps in one call, refusing every link and any way
-    // out; a walk opens thousands of directories.
+    // out; a walk opens thousands of directories. A path too long for one call is taken step by
+    // step, as on a kernel without it: the DOS path may well fit where the host's does not.
     static bool one_call = true;
-    const std::string steps(below);
-    open_how how{};
-    how.flags = static_cast<std::uint64_t>(last_flags | O_DIRECTORY | O_CLOEXEC);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    int result =
-        one_call ? static_cast<int>(syscall(SYS_openat2, fd, steps.c_str(), &how, sizeof how)) : -1;
-    if (result >= 0 || (one_call && errno != ENOSYS))
-        return result;
-    one_call = false;
+    if (one_call) {
+        const std::string steps(below);
+        open_how how{};
+        how.flags = static_cast<std::uint64_t>(last_flags | O_NOFOLLOW | O_CLOEXEC);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+        const int result =
+            static_cast<int>(syscall(SYS_openat2, fd, steps.c_str(), &how, sizeof how));
+        if (result >= 0 || (errno != ENOSYS && errno != ENAMETOOLONG))
+            return result;
+        one_call = errno != ENOSYS;
+    }
     // Only the last step is opened for reading: a directory on the way need only let us through.
     while (fd >= 0 && !below.empty()) {
         const std::string step(take_component(below, false));
-        const int next =
-            openat(fd, step.c_str(),
-                   (below.empty() ? last_flags : O_PATH) | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next = openat(fd, step.c_str(),
+                                (below.empty() ? last_flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW |
+                                    O_CLOEXEC);
         if (fd != opened_root.fd)
             close_keeping_errno(fd);
         fd = next;
@@ -292,16 +289,11 @@ std::optional<host_entry> resolve_entry(std::string_view dos_path, links through
 }
 
 int open_directory(const host_directory& directory) {
-    return open_steps(directory, O_RDONLY);
+    return open_steps(directory.path, directory.root_size, O_RDONLY | O_DIRECTORY);
 }
 
 int open_entry(const host_entry& entry, int flags) {
-    const int directory = open_steps({entry.directory, false, entry.root_size}, O_PATH);
-    if (directory < 0)
-        return -1;
-    const int fd = openat(directory, entry.name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
-    close_keeping_errno(directory);
-    return fd;
+    return open_steps(entry.path(), entry.root_size, flags);
 }
 
 std::optional<directory_listing> list_directory(const host_directory& directory, links through) {
@@ -366,6 +358,12 @@ std::optional<std::string> true_directory(std::string_view dos_path) {
     if (!root || !directory)
         return {};
     return aliased_path(*root, std::string_view(directory->path).substr(root->size()));
+}
+
+void close_keeping_errno(int fd) {
+    const int error = errno;
+    close(fd);
+    errno = error;
 }
 
 // By the permission bits, also for the superuser: a file made read-only is meant to stay as it is.

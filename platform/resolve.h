@@ -44,7 +44,8 @@ std::optional<host_directory> resolve_directory(std::string_view dos_path,
 std::optional<host_entry> resolve_entry(std::string_view dos_path, links through = links::refused);
 
 // Open a directory, or an entry of one, step by step from the drive's root, each step relative to
-// the one above and none through a link. A descriptor, or -1 with errno set.
+// the one above and none through a link. A descriptor, or -1 with errno set. An entry is not
+// created here.
 int open_directory(const host_directory& directory);
 int open_entry(const host_entry& entry, int flags);
 
@@ -69,3 +70,6 @@ std::optional<std::string> working_directory();
 std::optional<std::string> true_directory(std::string_view dos_path);
 
 bool may_write(const struct stat& info);
+
+// Closes a descriptor after a failed call, keeping that call's errno for the caller.
+void close_keeping_errno(int fd);

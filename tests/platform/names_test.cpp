@@ -4,10 +4,14 @@
 #include "platform/shortnames.h"
 #include "tests/support/fixture.h"
 
+#include <array>
 #include <map>
+#include <optional>
 #include <set>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -198,6 +202,79 @@ TEST_F(Paths, AFileThatTheUserNamesIsReachedThroughLinks) {
     EXPECT_FALSE(fs::exists(scratch / "gone"));
     EXPECT_FALSE(dos_exists("A:DANGLING"));
     EXPECT_TRUE(dos_same_file("A:LINK", "A:\\UP\\OUTSIDE"));
+}
+
+// Whether anything opened a file for reading or writing since the watch began. Reaching it with
+// O_PATH, which does nothing to the file, is no open.
+class open_watch {
+public:
+    explicit open_watch(const fs::path& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0) << path;
+    }
+    open_watch(const open_watch&) = delete;
+    ~open_watch() { close(fd_); }
+    bool opened() const {
+        std::array<char, 4096> events;
+        return read(fd_, events.data(), events.size()) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Another user of the machine puts something else in a file's place just before it is opened:
+// what stands there then is refused, no device or FIFO is opened, and no link is followed to make
+// a file.
+TEST_F(Paths, WhatTakesAFilesPlaceAtTheOpenIsRefused) {
+    const fs::path made = scratch / "made";
+    std::optional<open_watch> watch;
+    const auto becomes_fifo = [&](const fs::path& path) {
+        fs::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        watch.emplace(path);
+    };
+    const struct {
+        const char* name;
+        bool exists;
+        file_op at;
+        std::function<void(const fs::path&)> swap;
+        std::function<bool(const char* path)> opens;
+    } cases[] = {
+        {"a link that leads nowhere, in a free name", false, file_op::create,
+         [&](const fs::path& path) { fs::create_symlink(made, path); },
+         [](const char* path) { return bool(dos_create(path, stream_mode::binary)); }},
+        {"a link that leads nowhere, in a taken name", true, file_op::create,
+         [&](const fs::path& path) {
+             fs::remove(path);
+             fs::create_symlink(made, path);
+         },
+         [](const char* path) { return bool(dos_create(path, stream_mode::binary)); }},
+        {"a FIFO, in a named file", true, file_op::open,
+         becomes_fifo,
+         [](const char* path) { return bool(dos_open_named(path, stream_mode::binary)); }},
+        {"a FIFO, in a listed file", true, file_op::open,
+         becomes_fifo,
+         [](const char* path) { return bool(dos_open(path, stream_mode::binary)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = drive('A') / "OUT.CSV";
+        fs::remove(path);
+        if (c.exists)
+            write_file(path, "before");
+        EXPECT_THAT(found("A:\\*.*"), c.exists ? lines{"OUT.CSV"} : lines{});
+        watch.reset();
+        fault = [&](file_op op, const std::string& host_path) {
+            if (op == c.at && host_path == path.string() && !fs::is_symlink(path) &&
+                !fs::is_fifo(path))
+                c.swap(path);
+            return 0;
+        };
+        EXPECT_FALSE(c.opens("A:\\OUT.CSV"));
+        fault = nullptr;
+        EXPECT_FALSE(fs::exists(made));
+        EXPECT_FALSE(watch && watch->opened());
+    }
 }
 
 // A walk takes again the steps that led to a directory, until the directories above it are read

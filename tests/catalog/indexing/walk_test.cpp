@@ -5,7 +5,9 @@
 
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +113,29 @@ TEST_F(Walk, ReportsAndSkipsWhatItCannotReach) {
     EXPECT_THAT(walk("  "), AllOf(HasSubstr("Too deep, skipped A:\\AAAAAAAA.AA\\"),
                                   HasSubstr("Unable to read A:\\PRIVATE\\\n")));
     EXPECT_THAT(describe_entries(), ElementsAre(EndsWith("\\G:FITS."), "D:\\Z:LAST."));
+}
+
+// 24 levels of 202-character names: the DOS path fits easily, the host path is longer than any
+// one host call takes. So the tree is made one level at a time, from the level above.
+TEST_F(Walk, ReadsEveryLevelWhoseDosPathFitsHoweverLongTheHostPath) {
+    int above = open(drive('A').c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 10; level < 34; ++level) {
+        const std::string name = std::to_string(level) + std::string(200, 'n');
+        ASSERT_EQ(mkdirat(above, name.c_str(), 0700), 0);
+        const int next = openat(above, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close(above);
+        above = next;
+        close(openat(above, level < 33 ? "file" : "deepest", O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    }
+    close(above);
+    opt_id_entries = 0;
+    const std::string remarks = walk();
+    EXPECT_EQ(run_command("rm -r " + shell_word(drive('A').string()) + "/1*").status, 0);
+    EXPECT_THAT(remarks, Not(HasSubstr("Unable to read")));
+    ASSERT_EQ(nsubdirs, 25u);
+    EXPECT_EQ(subdir_names[24].view().size(), 24 * 9u);
+    EXPECT_EQ(nfiles, 24u);
+    EXPECT_THAT(describe(23), EndsWith(":DEEPEST."));
 }
 
 TEST_F(Walk, ReadsEachDirectoryAndEachDescriptionFileOnce) {
