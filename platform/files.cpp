@@ -175,6 +175,43 @@ bool keep_file(const std::string& path, temporary_file& kept, const std::string&
     return link_file(path, kept, directory) || copy_file(path, kept, directory);
 }
 
+// The host file that a replacement writes, and the directory it lies in.
+struct replaced {
+    std::string path;
+    std::string directory;
+    bool linked = false;
+};
+
+std::optional<replaced> replaced_file(std::string_view dos_path, links through) {
+    const auto entry = resolve_entry(dos_path, through);
+    if (!entry)
+        return {};
+    // Saving over a link replaces what it leads to, and the link stays a link.
+    if (through == links::followed && is_link(entry->path())) {
+        const auto followed = link_target(entry->path());
+        if (!followed)
+            return {};
+        return replaced{*followed, directory_of(*followed), true};
+    }
+    return replaced{entry->path(), entry->directory};
+}
+
+// The backup must lie beside the file it was, for the renames: a link to it there is followed, and
+// a file reached through a link gets its backup beside its target, under the target's name.
+std::optional<std::string> backup_beside(const replaced& target, std::string_view backup_path,
+                                         links through) {
+    const auto backup = resolve_entry(backup_path, through);
+    if (!backup)
+        return {};
+    const auto followed = is_link(backup->path()) ? link_target(backup->path()) : std::nullopt;
+    const std::string leaf = target.path.substr(target.directory.size());
+    if (followed && directory_of(*followed) == target.directory)
+        return *followed;
+    if (target.linked)
+        return target.directory + leaf.substr(0, std::min(leaf.rfind('.'), leaf.size())) + ".BAK";
+    return backup->path();
+}
+
 } // namespace
 
 dos_stream dos_open(std::string_view path, stream_mode mode) {
@@ -217,6 +254,15 @@ bool dos_same_file(std::string_view a, std::string_view b) {
     return same_host_file(first->path(), second->path());
 }
 
+bool dos_backs_up_itself(std::string_view path, std::string_view backup_path) {
+    const auto target = replaced_file(path, links::followed);
+    struct stat info {};
+    if (!target || lstat(target->path.c_str(), &info) != 0)
+        return false;
+    const auto backup = backup_beside(*target, backup_path, links::followed);
+    return backup && same_host_file(*backup, target->path);
+}
+
 std::string dos_long_name(std::string_view path) {
     const auto entry = resolve_entry(path, links::followed);
     // Some host names would be taken apart or refused when read back as a DOS path.
@@ -239,41 +285,28 @@ bool dos_rename(std::string_view from, std::string_view to) {
 }
 
 bool file_replacement::begin(std::string_view path, std::string_view backup_path, links through) {
-    const auto target = resolve_entry(path, through);
+    const auto target = replaced_file(path, through);
     if (!target)
         return false;
     directory_ = target->directory;
-    target_ = target->path();
-    // Saving over a link replaces what it leads to, and the link stays a link.
-    linked_ = through == links::followed && is_link(target_);
-    if (linked_) {
-        const auto followed = link_target(target_);
-        if (!followed)
-            return false;
-        target_ = *followed;
-        directory_ = directory_of(target_);
-    }
+    target_ = target->path;
+    linked_ = target->linked;
 
     struct stat previous {};
     const bool exists = lstat(target_.c_str(), &previous) == 0;
     if (exists && (!S_ISREG(previous.st_mode) || (backup_path.empty() && !may_write(previous))))
         return false;
     if (exists && !backup_path.empty()) {
-        const auto backup = resolve_entry(backup_path, through);
-        if (!backup)
+        const auto backup = backup_beside(*target, backup_path, through);
+        // Keeping the previous file under its own name would lose the new one.
+        if (!backup || same_host_file(*backup, target_))
             return false;
-        backup_ = backup->path();
-        // The backup must lie beside the file it was, for the renames: a link to it there is
-        // followed, and a database reached through a link gets its backup beside its target.
-        const auto followed = is_link(backup_) ? link_target(backup_) : std::nullopt;
-        const std::string leaf = target_.substr(directory_.size());
-        if (followed && directory_of(*followed) == directory_)
-            backup_ = *followed;
-        else if (linked_)
-            backup_ = directory_ + leaf.substr(0, std::min(leaf.rfind('.'), leaf.size())) + ".BAK";
-        backup_exists_ = lstat(backup_.c_str(), &previous) == 0;
+        backup_ = *backup;
+        struct stat kept {};
+        backup_exists_ = lstat(backup_.c_str(), &kept) == 0;
     }
 
+    // The new file takes the mode and owner of the one it replaces, not those of its backup.
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
     return static_cast<bool>(stream_);
 }

@@ -17,6 +17,9 @@ dos_stream dos_create(std::string_view path, stream_mode mode);
 bool dos_exists(std::string_view path);
 // Whether both paths mean one file, be it there already or still to be made.
 bool dos_same_file(std::string_view a, std::string_view b);
+// Whether saving a file with a backup would keep the previous file under the very name of the new
+// one, as where a link to a name ending in .BAK is saved with .BAK files.
+bool dos_backs_up_itself(std::string_view path, std::string_view backup_path);
 // The path with its last component as the host spells it, when there is such a file or directory.
 std::string dos_long_name(std::string_view path);
 

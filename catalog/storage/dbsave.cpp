@@ -134,7 +134,9 @@ void putdb() {
     if (opt_bak_files) {
         // From the long name: the alias NAME~1.BAK may well belong to an unrelated file.
         bak_name = with_extension(dos_long_name(db_name), ".BAK");
-        if (named_bak || dos_same_file(db_name, bak_name)) {
+        // Also where a link leads to a file whose own name ends in .BAK.
+        if (named_bak || dos_same_file(db_name, bak_name) ||
+            dos_backs_up_itself(db_name, bak_name)) {
             hit_any_key("You don't really want to use .BAK as the file extension do you?");
             return;
         }

@@ -6,6 +6,7 @@
 #include "tests/support/fixture.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,6 +63,52 @@ TEST_F(Files, AReplacementKeepsThePermissionsAndLeavesNothingWhenAbandoned) {
     EXPECT_EQ(fs::status("private.dir").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_THAT(names_in("."), ElementsAre("private.dir"));
+}
+
+// The backup has no say in what the new file is, whatever it is or whoever owns it.
+TEST_F(Files, AReplacementTakesTheModeAndOwnerOfTheFileItReplaces) {
+    write_file(scratch / "elsewhere", "");
+    const bool root = geteuid() == 0;
+    const struct {
+        const char* backup;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to a file elsewhere",
+         [&] { fs::create_symlink(scratch / "elsewhere", "SAVED.BAK"); }},
+        {"a file open to all and owned by another user",
+         [&] {
+             write_file("SAVED.BAK", "older");
+             fs::permissions("SAVED.BAK", fs::perms::all & ~fs::perms::owner_exec);
+             if (root) {
+                 ASSERT_EQ(chown("SAVED.BAK", 65534, 65534), 0);
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.backup);
+        fs::remove("SAVED.BAK");
+        write_file("SAVED.DIR", "old");
+        fs::permissions("SAVED.DIR", fs::perms::owner_read | fs::perms::owner_write);
+        c.make();
+        file_replacement file;
+        ASSERT_TRUE(file.begin("SAVED.DIR", "SAVED.BAK") && file.stream().write("new") &&
+                    file.finish());
+        EXPECT_EQ(file.commit(), file_replacement::result::done);
+        struct stat saved {};
+        ASSERT_EQ(stat("SAVED.DIR", &saved), 0);
+        EXPECT_EQ(saved.st_mode & 07777, 0600u);
+        EXPECT_EQ(saved.st_uid, geteuid());
+        EXPECT_EQ(read_file("SAVED.BAK"), "old");
+    }
+
+    // A file that was not there is as open as the user's umask lets it be.
+    const mode_t umask_was = umask(027);
+    file_replacement file;
+    ASSERT_TRUE(file.begin("FRESH.DIR", "FRESH.BAK") && file.finish());
+    EXPECT_EQ(file.commit(), file_replacement::result::done);
+    umask(umask_was);
+    EXPECT_EQ(fs::status("FRESH.DIR").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(Files, HostErrorsBecomeDeviceErrorsOrOrdinaryFailures) {

@@ -2,6 +2,7 @@
 #include "catalog/menus.h"
 #include "catalog/storage/dbfile.h"
 #include "console/text.h"
+#include "platform/files.h"
 #include "tests/catalog/fixture.h"
 
 #include <csignal>
@@ -172,6 +173,29 @@ TEST_F(Database, BakAsTheExtensionIsRefusedOnlyWhileBakFilesAreOn) {
     EXPECT_EQ(read_file("x.bak"), "previous");
     save("\ry");
     EXPECT_EQ(read_file("x.bak"), joined(sample_records));
+}
+
+// Through a link to a file whose own name ends in .BAK, the previous file would be kept under the
+// very name of the new one, and the save lost.
+TEST_F(Database, ALinkToABakFileIsRefusedAsThatNameWouldBe) {
+    build_sample();
+    write_file(scratch / "store/catalog.BAK", "previous");
+    fs::create_symlink(scratch / "store/catalog.BAK", "MORVALIS.DIR");
+    db_dirty = true;
+    shown();
+    type("w\r ");
+    run_until_idle([] { menu_run(main_menu, true); });
+    EXPECT_THAT(shown(),
+                AllOf(HasSubstr("You don't really want to use .BAK as the file extension do you?"),
+                      Not(HasSubstr("Ready"))));
+    EXPECT_EQ(read_file(scratch / "store/catalog.BAK"), "previous");
+    EXPECT_THAT(names_in(scratch / "store"), ElementsAre("catalog.BAK"));
+    EXPECT_TRUE(fs::is_symlink("MORVALIS.DIR"));
+    EXPECT_TRUE(db_dirty);
+
+    // Nor does a replacement begun there by any other way keep the file under its own name.
+    EXPECT_FALSE(file_replacement().begin("MORVALIS.DIR", "MORVALIS.BAK"));
+    EXPECT_TRUE(file_replacement().begin("MORVALIS.DIR"));
 }
 
 TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
