@@ -188,9 +188,9 @@ int open_steps(const std::string& path, std::size_t root_size, int last_flags) {
     // Only the last step is opened for reading: a directory on the way need only let us through.
     while (fd >= 0 && !below.empty()) {
         const std::string step(take_component(below, false));
-        const int next = openat(fd, step.c_str(),
-                                (below.empty() ? last_flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW |
-                                    O_CLOEXEC);
+        const int next =
+            openat(fd, step.c_str(),
+                   (below.empty() ? last_flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC);
         if (fd != opened_root.fd)
             close_keeping_errno(fd);
         fd = next;

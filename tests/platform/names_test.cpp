@@ -249,11 +249,9 @@ TEST_F(Paths, WhatTakesAFilesPlaceAtTheOpenIsRefused) {
              fs::create_symlink(made, path);
          },
          [](const char* path) { return bool(dos_create(path, stream_mode::binary)); }},
-        {"a FIFO, in a named file", true, file_op::open,
-         becomes_fifo,
+        {"a FIFO, in a named file", true, file_op::open, becomes_fifo,
          [](const char* path) { return bool(dos_open_named(path, stream_mode::binary)); }},
-        {"a FIFO, in a listed file", true, file_op::open,
-         becomes_fifo,
+        {"a FIFO, in a listed file", true, file_op::open, becomes_fifo,
          [](const char* path) { return bool(dos_open(path, stream_mode::binary)); }},
     };
     for (const auto& c : cases) {
