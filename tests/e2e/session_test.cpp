@@ -1,7 +1,12 @@
 #include "tests/e2e/terminal.h"
 
+#include <algorithm>
+#include <fstream>
+
 using namespace std::string_literals;
+using testing::AllOf;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::Not;
 
 namespace {
@@ -178,6 +183,49 @@ TEST(Redirection, KeysFromAFileRunTheProgramAndTheirEndEndsIt) {
     EXPECT_THAT(result.output, HasSubstr("Volume name: PICTURES   \r\nIndexing..."));
     EXPECT_THAT(result.output, Not(HasSubstr("\033[?1049h")));
     EXPECT_EQ(read_file(scratch / "errors"), "End of input while waiting for a key\n");
+}
+
+// The manual's unattended lines, run as they stand there, on a tree larger than the first limits:
+// 1,051 directories and 10,500 files. The plain line stops at a limit and writes nothing, the one
+// for a large tree writes everything.
+TEST(Redirection, TheManualsUnattendedLinesHoldOnALargeTree) {
+    std::ifstream manual(SOURCE_DIR "/docs/manual.md");
+    // Each is a printf of the keys and the line that runs the program on them.
+    std::vector<std::string> recipes;
+    for (std::string line, next; std::getline(manual, line);)
+        if (line.starts_with("    printf '") && line.find("ALL.CSV") != std::string::npos &&
+            std::getline(manual, next))
+            recipes.push_back(line + " && " + next);
+    ASSERT_EQ(recipes.size(), 2u);
+
+    const scratch_directory scratch;
+    const fs::path tree = scratch / "Documents";
+    write_file(tree / ".morvalis-label", "LARGE TREE\n");
+    for (int top = 0; top < 50; ++top)
+        for (int below = 0; below < 21; ++below) {
+            const fs::path folder = tree / ("folder " + std::to_string(top)) /
+                                    (below ? "part " + std::to_string(below) : "");
+            for (int file = 0; file < 10; ++file)
+                write_file(folder / ("notes " + std::to_string(file) + ".txt"), "x");
+        }
+    const std::string program_directory = fs::path(MORVALIS_PROGRAM).parent_path();
+    const std::string run = "cd " + shell_word(scratch.path) +
+                            " && export HOME=" + shell_word(scratch.path) +
+                            " PATH=" + shell_word(program_directory) + ":$PATH && ";
+
+    const command_result stopped = run_command(run + recipes[0]);
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_THAT(read_file(scratch / "screen.txt"),
+                AllOf(HasSubstr("Reached limit of"), HasSubstr("Not all of the disk was read")));
+    EXPECT_FALSE(fs::exists(scratch / "MORVALIS.DIR"));
+    EXPECT_FALSE(fs::exists(scratch / "ALL.CSV"));
+
+    const command_result done = run_command(run + recipes[1]);
+    EXPECT_EQ(done.status, 0) << read_file(scratch / "screen.txt");
+    const std::string exported = read_file(scratch / "ALL.CSV");
+    EXPECT_EQ(std::ranges::count(exported, '\n'), 10500 + 1051);
+    EXPECT_TRUE(fs::exists(scratch / "MORVALIS.DIR"));
+    EXPECT_THAT(read_file(scratch / "MORVALIS.CNF"), Not(IsEmpty()));
 }
 
 } // namespace
