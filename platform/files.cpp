@@ -14,38 +14,58 @@
 
 namespace {
 
-// Opens the very file that a descriptor of O_PATH reaches, through the process's own list of
-// descriptors. That list is kept open, for a walk reopens thousands of files; a child process has
-// a list of its own.
-int reopen(int reached, int flags) {
-    static int descriptors = -1;
+constexpr const char* DESCRIPTOR_LIST = "/proc/self/fd";
+
+// The process's own list of descriptors, through which a descriptor of O_PATH opens the very file
+// it reaches. Kept open, for a walk opens thousands of files; a child process has a list of its
+// own. Negative where /proc is not mounted.
+int descriptor_list() {
+    static int list = -1;
     [[maybe_unused]] static const int forgotten_in_child = pthread_atfork(nullptr, nullptr, [] {
-        if (descriptors >= 0)
-            close(descriptors);
-        descriptors = -1;
+        if (list >= 0)
+            close(list);
+        list = -1;
     });
-    if (descriptors < 0)
-        descriptors = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return openat(descriptors, std::to_string(reached).c_str(), flags | O_CLOEXEC | O_NOCTTY);
+    if (list < 0)
+        list = host_call(file_op::open, DESCRIPTOR_LIST,
+                         [] { return open(DESCRIPTOR_LIST, O_PATH | O_DIRECTORY | O_CLOEXEC); });
+    return list;
+}
+
+// Without /proc, the name is opened again, which leaves a moment for something else to take its
+// place: only the very file that was seen is kept, and only then emptied.
+int open_as_seen(int fd, const struct stat& seen, bool empty) {
+    struct stat info {};
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &info) != 0 || info.st_dev != seen.st_dev || info.st_ino != seen.st_ino)
+        errno = ENOENT; // something else in its place
+    else if (!empty || ftruncate(fd, 0) == 0)
+        return fd;
+    close_keeping_errno(fd);
+    return -1;
 }
 
 // Opening a device may act (a tape rewinds, a modem line rises), so a file is first reached
 // without being opened, and only what that showed to be a regular file is then opened, through the
-// very descriptor that was looked at: nothing can take its place in between.
+// very descriptor that was looked at: nothing can take its place in between. O_NONBLOCK, so that
+// no lease that another user holds on the file keeps us waiting.
 int open_regular(file_op op, const std::string& path, const std::function<int(int flags)>& reaches,
                  int flags) {
     return host_call(op, path, [&] {
         const int found = reaches(O_PATH | O_CLOEXEC);
         if (found < 0)
             return -1;
+        const int all = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
         struct stat info {};
+        const bool seen = fstat(found, &info) == 0;
         int fd = -1;
-        if (fstat(found, &info) == 0) {
-            if (S_ISREG(info.st_mode))
-                fd = reopen(found, flags);
-            else
-                errno = ENOENT; // as good as absent, and no device error
-        }
+        if (seen && !S_ISREG(info.st_mode))
+            errno = ENOENT; // as good as absent, and no device error
+        else if (const int list = seen ? descriptor_list() : -1; list >= 0)
+            fd = openat(list, std::to_string(found).c_str(), all);
+        else if (seen)
+            fd = open_as_seen(reaches(all & ~O_TRUNC), info, flags & O_TRUNC);
         close_keeping_errno(found);
         return fd;
     });
@@ -147,9 +167,14 @@ bool link_file(const std::string& from, temporary_file& to, const std::string& d
 
 // For filesystems without hard links.
 bool copy_file(const std::string& from, temporary_file& to, const std::string& directory) {
-    dos_stream source(open_named(file_op::open, from, O_RDONLY), from, stream_mode::binary);
+    // Not through a link, as a hard link would not be; the mode and times are those of what is
+    // read.
+    const int fd = open_regular(
+        file_op::open, from, [&](int all) { return open(from.c_str(), all | O_NOFOLLOW); },
+        O_RDONLY);
+    dos_stream source(fd, from, stream_mode::binary);
     struct stat info {};
-    if (!source || lstat(from.c_str(), &info) != 0)
+    if (!source || fstat(fd, &info) != 0)
         return false;
     dos_stream copy = open_temporary(to, directory, &info);
     std::array<char, 8192> block;

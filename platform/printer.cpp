@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,9 +38,13 @@ std::vector<std::string> split_command(const char* line) {
 }
 
 dos_stream append_to(const std::string& path) {
-    // The open must not wait for a FIFO's reader or a printer that is off line; the writes may.
+    // The open must not wait for a FIFO's reader or a printer that is off line; the writes may. A
+    // device is what a port is for, but a file is made only where nothing, not even a link that
+    // leads nowhere, has appeared since the name was found free.
+    struct stat info {};
+    const int creates = stat(path.c_str(), &info) == 0 ? 0 : O_CREAT | O_EXCL;
     const int fd = host_call(file_op::create, path, [&] {
-        return open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+        return open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | creates,
                     0666);
     });
     if (fd >= 0)

@@ -1,14 +1,17 @@
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/search.h"
 #include "platform/shortnames.h"
 #include "tests/support/fixture.h"
 
 #include <array>
+#include <csignal>
 #include <map>
 #include <optional>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +229,7 @@ private:
 // what stands there then is refused, no device or FIFO is opened, and no link is followed to make
 // a file.
 TEST_F(Paths, WhatTakesAFilesPlaceAtTheOpenIsRefused) {
+    const fs::path path = drive('A') / "OUT.CSV";
     const fs::path made = scratch / "made";
     std::optional<open_watch> watch;
     const auto becomes_fifo = [&](const fs::path& path) {
@@ -253,11 +257,17 @@ TEST_F(Paths, WhatTakesAFilesPlaceAtTheOpenIsRefused) {
          [](const char* path) { return bool(dos_open_named(path, stream_mode::binary)); }},
         {"a FIFO, in a listed file", true, file_op::open, becomes_fifo,
          [](const char* path) { return bool(dos_open(path, stream_mode::binary)); }},
+        {"a link that leads nowhere, in a printer's free file", false, file_op::create,
+         [&](const fs::path& path) { fs::create_symlink(made, path); },
+         [&](const char*) {
+             setenv("MRVPORT_LPT2", path.c_str(), 1);
+             return bool(dos_open_printer("LPT2", false));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path path = drive('A') / "OUT.CSV";
         fs::remove(path);
+        fs::remove(made);
         if (c.exists)
             write_file(path, "before");
         EXPECT_THAT(found("A:\\*.*"), c.exists ? lines{"OUT.CSV"} : lines{});
@@ -273,6 +283,42 @@ TEST_F(Paths, WhatTakesAFilesPlaceAtTheOpenIsRefused) {
         EXPECT_FALSE(fs::exists(made));
         EXPECT_FALSE(watch && watch->opened());
     }
+}
+
+// Where /proc is not mounted, a file is opened by its name once more: only the very file that was
+// seen is kept, and one that took its place meanwhile is neither read nor emptied.
+TEST_F(Paths, WithoutProcAFileIsKeptOnlyIfItIsTheOneSeen) {
+    const fs::path path = drive('A') / "FILE";
+    bool swapped = false;
+    fault = [&](file_op, const std::string& host_path) {
+        if (host_path != "/proc/self/fd")
+            return 0;
+        if (swapped) {
+            write_file(scratch / "other", "other");
+            fs::rename(scratch / "other", path);
+        }
+        return ENOENT;
+    };
+    write_file(path, "seen");
+    EXPECT_EQ(contents("A:FILE"), "seen");
+    EXPECT_TRUE(dos_create("A:FILE", stream_mode::binary).write("new"));
+    EXPECT_EQ(read_file(path), "new");
+
+    swapped = true;
+    EXPECT_EQ(contents("A:FILE"), "(not opened)");
+    EXPECT_FALSE(dos_create("A:FILE", stream_mode::binary));
+    EXPECT_EQ(read_file(path), "other");
+}
+
+// A lease that another holds on a file would keep an open waiting for the lease to be broken.
+TEST_F(Paths, AFileUnderALeaseIsNotWaitedFor) {
+    write_file(drive('A') / "LEASED", "x");
+    const int holder = open((drive('A') / "LEASED").c_str(), O_RDONLY | O_CLOEXEC);
+    std::signal(SIGIO, SIG_IGN); // the holder is told that the lease is wanted
+    if (fcntl(holder, F_SETLEASE, F_WRLCK) != 0)
+        GTEST_SKIP() << "no leases here";
+    EXPECT_EQ(contents("A:LEASED"), "(not opened)");
+    close(holder);
 }
 
 // A walk takes again the steps that led to a directory, until the directories above it are read

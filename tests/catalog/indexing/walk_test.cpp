@@ -146,7 +146,8 @@ TEST_F(Walk, ReadsEachDirectoryAndEachDescriptionFileOnce) {
     opt_descriptions = 1;
     std::map<std::string, int> reads;
     fault = [&](file_op op, const std::string& path) {
-        reads[path] += op == file_op::list || op == file_op::open;
+        if (path.starts_with(drive('A').string()))
+            reads[path] += op == file_op::list || op == file_op::open;
         return 0;
     };
     walk();
