@@ -62,6 +62,8 @@ int open_regular(file_op op, const std::string& path, const std::function<int(in
         int fd = -1;
         if (seen && !S_ISREG(info.st_mode))
             errno = ENOENT; // as good as absent, and no device error
+        else if (seen && (flags & O_ACCMODE) != O_RDONLY && !may_write(info))
+            errno = EACCES; // judged on the file reached, which its name may no longer lead to
         else if (const int list = seen ? descriptor_list() : -1; list >= 0)
             fd = openat(list, std::to_string(found).c_str(), all);
         else if (seen)
@@ -139,23 +141,30 @@ void sync_directory(const std::string& path) {
     }
 }
 
-bool sync_and_close(dos_stream& stream) {
+// A write by an ordinary user clears setuid and setgid, so a mode to keep is set once more after
+// the last one.
+bool sync_and_close(dos_stream& stream, std::optional<mode_t> mode = {}) {
+    if (mode && stream.flush())
+        fchmod(stream.descriptor(), *mode); // refused only by filesystems without modes
     const bool synced = stream.sync();
     return stream.close() && synced;
 }
 
-// With the owner and permissions of `model`, if there is one: a private file must not be readable
-// by others even while it is being written.
+// With the owner and mode of `model`, if there is one: a private file must not be readable by
+// others even while it is being written, and one made read-only stays so.
 dos_stream open_temporary(temporary_file& file, const std::string& directory,
                           const struct stat* model) {
-    const mode_t permissions = model ? (model->st_mode & 0777) | S_IWUSR : 0666;
     const int fd = file.create(directory, file_op::create, [&](const char* path) {
-        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    model ? model->st_mode & 0777 : 0666);
     });
     if (fd >= 0 && model) {
-        // Both are refused by filesystems without owners, and the first for ordinary users.
-        [[maybe_unused]] const int owned = fchown(fd, model->st_uid, model->st_gid);
-        fchmod(fd, permissions);
+        // All are refused by filesystems without owners. An ordinary user cannot give a file
+        // away, but can keep its group, so that a file shared through its group stays shared.
+        [[maybe_unused]] const bool owned = fchown(fd, model->st_uid, model->st_gid) == 0 ||
+                                            fchown(fd, static_cast<uid_t>(-1), model->st_gid) == 0;
+        // After the owner, whose change clears setuid and setgid.
+        fchmod(fd, model->st_mode & 07777);
     }
     return {fd, file.path(), stream_mode::binary};
 }
@@ -181,7 +190,7 @@ bool copy_file(const std::string& from, temporary_file& to, const std::string& d
     while (const std::size_t count = source.read(block.data(), block.size()))
         if (!copy.write({block.data(), count}))
             return false;
-    if (source.failed() || !sync_and_close(copy))
+    if (source.failed() || !sync_and_close(copy, info.st_mode & 07777))
         return false;
     const timespec times[] = {info.st_atim, info.st_mtim};
     utimensat(AT_FDCWD, to.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -191,6 +200,9 @@ bool copy_file(const std::string& from, temporary_file& to, const std::string& d
 bool rename_temporary(temporary_file& file, const std::string& to) {
     if (!rename_file(file.path(), to))
         return false;
+    // Where the two names were already one file, the rename did nothing and left both.
+    if (same_host_file(file.path(), to))
+        remove_file(file.path());
     file.release();
     return true;
 }
@@ -333,11 +345,13 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
 
     // The new file takes the mode and owner of the one it replaces, not those of its backup.
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
+    if (exists)
+        mode_ = previous.st_mode & 07777;
     return static_cast<bool>(stream_);
 }
 
 bool file_replacement::finish() {
-    return sync_and_close(stream_);
+    return sync_and_close(stream_, mode_);
 }
 
 file_replacement::result file_replacement::commit() {

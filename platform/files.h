@@ -4,6 +4,8 @@
 #include "platform/stream.h"
 #include "platform/tempfile.h"
 
+#include <optional>
+
 // For reading, shared with every other program. A file on a disk being read: the path goes
 // through no link.
 dos_stream dos_open(std::string_view path, stream_mode mode);
@@ -64,6 +66,7 @@ private:
     std::string target_;
     std::string backup_;
     std::string left_over_;
+    std::optional<mode_t> mode_;
     bool backup_exists_ = false;
     bool linked_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/deverror.h"
 #include "platform/process.h"
+#include "platform/resolve.h"
 
 #include <csignal>
 #include <iomanip>
@@ -47,8 +48,20 @@ dos_stream append_to(const std::string& path) {
         return open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | creates,
                     0666);
     });
-    if (fd >= 0)
-        fcntl(fd, F_SETFL, O_APPEND);
+    // A file made read-only stays as it is, also for the superuser: what was opened is judged,
+    // whatever the name showed. It is refused as a printer that cannot take the job.
+    struct stat opened {};
+    const bool refused = !creates && (fd < 0 ? errno == EACCES && S_ISREG(info.st_mode)
+                                             : fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                                                   !may_write(opened));
+    if (refused || fd < 0) {
+        if (fd >= 0)
+            close(fd);
+        if (refused)
+            raise_device_error(DEVICE_NOT_READY);
+        return {};
+    }
+    fcntl(fd, F_SETFL, O_APPEND);
     return {fd, path, stream_mode::text};
 }
 

@@ -5,7 +5,9 @@
 #include "platform/search.h"
 #include "tests/support/fixture.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +111,91 @@ TEST_F(Files, AReplacementTakesTheModeAndOwnerOfTheFileItReplaces) {
     umask(umask_was);
     EXPECT_EQ(fs::status("FRESH.DIR").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Read-only, setuid and setgid included, whoever owns it: a save changes the contents alone.
+TEST_F(Files, AReplacementTakesTheExactModeOfTheFileItReplaces) {
+    const bool root = geteuid() == 0;
+    const struct {
+        mode_t mode;
+        uid_t owner;
+    } cases[] = {
+        {0444, geteuid()},
+        {02640, geteuid()},
+        {04755, root ? 65534 : geteuid()},
+        {06750, root ? 65534 : geteuid()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << c.mode << " owned by " << std::dec << c.owner);
+        fs::remove("SAVED.BAK");
+        fs::remove("SAVED.DIR");
+        write_file("SAVED.DIR", "old");
+        ASSERT_EQ(chown("SAVED.DIR", c.owner, getegid()), 0);
+        ASSERT_EQ(chmod("SAVED.DIR", c.mode), 0);
+        for (const char* backup : {"SAVED.BAK", ""}) {
+            file_replacement file;
+            const bool begun = file.begin("SAVED.DIR", backup);
+            // Without a backup, as for the configuration, a read-only file is not replaced.
+            if (!*backup && !(c.mode & S_IWUSR)) {
+                EXPECT_FALSE(begun);
+                continue;
+            }
+            ASSERT_TRUE(begun && file.stream().write("new") && file.finish());
+            EXPECT_EQ(file.commit(), file_replacement::result::done);
+            struct stat saved {};
+            ASSERT_EQ(stat("SAVED.DIR", &saved), 0);
+            EXPECT_EQ(saved.st_mode & 07777, c.mode) << std::oct << (saved.st_mode & 07777);
+            EXPECT_EQ(saved.st_uid, c.owner);
+            EXPECT_EQ(read_file("SAVED.DIR"), "new");
+        }
+        EXPECT_EQ(read_file("SAVED.BAK"), "old");
+        EXPECT_THAT(names_in("."), ElementsAre("SAVED.BAK", "SAVED.DIR"));
+    }
+    if (!root)
+        GTEST_SKIP() << "files of another owner need the superuser";
+}
+
+// A catalogue that a group shares stays shared when one of its members saves it: the member
+// cannot keep the owner, but keeps the group.
+TEST_F(Files, AReplacementByAnotherMemberOfItsGroupKeepsTheGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of two users need the superuser to make";
+    constexpr uid_t OWNER = 4101;
+    constexpr uid_t MEMBER = 4102;
+    constexpr gid_t SHARED = 4103;
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("shared");
+    ASSERT_EQ(chown("shared", OWNER, SHARED), 0);
+    ASSERT_EQ(chmod("shared", 0770), 0);
+    for (const char* backup : {"SHARED\\CATALOG.BAK", ""}) {
+        SCOPED_TRACE(*backup ? "with a backup, as the database" : "without, as the configuration");
+        write_file("shared/catalog.dir", "old");
+        ASSERT_EQ(chown("shared/catalog.dir", OWNER, SHARED), 0);
+        ASSERT_EQ(chmod("shared/catalog.dir", 0660), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            const gid_t groups[] = {SHARED};
+            if (setgroups(1, groups) != 0 || setgid(MEMBER) != 0 || setuid(MEMBER) != 0)
+                _exit(2);
+            file_replacement file;
+            _exit(file.begin("SHARED\\CATALOG.DIR", backup) && file.stream().write("new") &&
+                          file.finish() && file.commit() == file_replacement::result::done
+                      ? 0
+                      : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(status, 0);
+        struct stat saved {};
+        ASSERT_EQ(stat("shared/catalog.dir", &saved), 0);
+        EXPECT_EQ(read_file("shared/catalog.dir"), "new");
+        EXPECT_EQ(saved.st_uid, MEMBER);
+        EXPECT_EQ(saved.st_gid, SHARED);
+        EXPECT_EQ(saved.st_mode & 07777, 0660u);
+    }
+    EXPECT_EQ(read_file("shared/CATALOG.BAK"), "old");
 }
 
 TEST_F(Files, HostErrorsBecomeDeviceErrorsOrOrdinaryFailures) {

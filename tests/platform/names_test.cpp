@@ -285,6 +285,48 @@ TEST_F(Paths, WhatTakesAFilesPlaceAtTheOpenIsRefused) {
     }
 }
 
+// A file made read-only stays as it is, also for the superuser, whatever its name showed when it
+// was looked at: the file that the open reaches is judged.
+TEST_F(Paths, AFileMadeReadOnlyIsNotWrittenThroughANameThatComesToLeadThere) {
+    const fs::path path = drive('A') / "OUT.CSV";
+    const fs::path kept = scratch / "kept";
+    const struct {
+        const char* name;
+        bool late;
+        std::function<bool()> opens;
+    } cases[] = {
+        {"an output, the name taken by a link at the open", true,
+         [] { return bool(dos_create("A:\\OUT.CSV", stream_mode::binary)); }},
+        {"a printer's file, read-only from the start", false,
+         [&] { return bool(dos_open_printer("LPT2", false)); }},
+        {"a printer's file, the name taken by a link at the open", true,
+         [&] { return bool(dos_open_printer("LPT2", false)); }},
+    };
+    setenv("MRVPORT_LPT2", path.c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        fs::remove(kept);
+        write_file(kept, "kept");
+        fs::permissions(kept,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (c.late)
+            write_file(path, "before");
+        else
+            fs::create_symlink(kept, path);
+        fault = [&](file_op op, const std::string& host_path) {
+            if (op == file_op::create && host_path == path.string() && !fs::is_symlink(path)) {
+                fs::remove(path);
+                fs::create_symlink(kept, path);
+            }
+            return 0;
+        };
+        EXPECT_FALSE(c.opens());
+        fault = nullptr;
+        EXPECT_EQ(read_file(kept), "kept");
+    }
+}
+
 // Where /proc is not mounted, a file is opened by its name once more: only the very file that was
 // seen is kept, and one that took its place meanwhile is neither read nor emptied.
 TEST_F(Paths, WithoutProcAFileIsKeptOnlyIfItIsTheOneSeen) {

@@ -176,6 +176,34 @@ TEST_F(Listing, OutputThatFailsIsReported) {
     }
 }
 
+// Also for the superuser, a file made read-only stays as it is: neither a link that takes the
+// name of an existing file after the question to overwrite it, nor a printer's port, writes it.
+TEST_F(Listing, AFileMadeReadOnlyIsNeverWritten) {
+    add_numbered(1);
+    const fs::path kept = scratch / "kept";
+    write_file(kept, "kept");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    write_file("Out.txt", "previous");
+    fault = [&](file_op op, const std::string& path) {
+        if (op == file_op::create && path.ends_with("/Out.txt") && !fs::is_symlink(path)) {
+            fs::remove(path);
+            fs::create_symlink(kept, path);
+        }
+        return 0;
+    };
+    EXPECT_THAT(list("\r\rd\rOut.txt\ry\r "),
+                AllOf(HasSubstr("File Out.txt already exists, OK to overwrite it (Y/N)? Y"),
+                      HasSubstr("Unable to open Out.txt for output")));
+    fault = nullptr;
+    EXPECT_EQ(read_file(kept), "kept");
+
+    setenv("MRVPORT_LPT2", kept.c_str(), 1);
+    printer_port = 2;
+    EXPECT_THAT(list("\rp "),
+                HasSubstr("Can't write, check for disk write protection or printer offline"));
+    EXPECT_EQ(read_file(kept), "kept");
+}
+
 TEST_F(Listing, ThePagerGoesBothWays) {
     add_numbered(22);
     EXPECT_THAT(

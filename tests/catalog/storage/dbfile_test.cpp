@@ -266,6 +266,30 @@ TEST_F(Database, WhatASaveReportsMatchesTheFilesItLeaves) {
     EXPECT_FALSE(db_dirty);
 }
 
+// Where the database's name has become a second name of its .BAK just before the backup is made,
+// renaming the kept copy onto the .BAK does nothing: its temporary name must not stay behind.
+TEST_F(Database, ASaveLeavesNoTemporaryFileWhereTheDatabaseIsASecondNameOfItsBak) {
+    build_sample();
+    write_file("MORVALIS.DIR", "previous");
+    write_file("MORVALIS.BAK", "older");
+    fault = [&](file_op op, const std::string& path) {
+        if (op == file_op::link && path.find(".morvalis-") != std::string::npos) {
+            fs::remove("MORVALIS.DIR");
+            fs::create_hard_link("MORVALIS.BAK", "MORVALIS.DIR");
+        }
+        return 0;
+    };
+    shown();
+    type("w\r ");
+    run_until_idle([] { menu_run(main_menu, true); });
+    fault = nullptr;
+    EXPECT_THAT(shown(), AllOf(HasSubstr("Old file renamed MORVALIS.BAK"), HasSubstr("Ready")));
+    EXPECT_EQ(read_file("MORVALIS.DIR"), joined(sample_records));
+    EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+    EXPECT_FALSE(db_dirty);
+}
+
 TEST_F(Database, WithoutHardLinksTheBakIsACopy) {
     build_sample();
     const std::string previous(20000, 'p');
