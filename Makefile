@@ -15,7 +15,7 @@ build = cmake -S . -B build/$(1) $(2) --log-level=WARNING && \
 check = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --no-tests=error
 SANITIZE := -DCMAKE_CXX_COMPILER=clang++ -DMORV_SANITIZE=ON
 
-.PHONY: all install run run-extended test sanitize fuzz bench format clean
+.PHONY: all install run run-extended test sanitize fuzz bench format format-check clean
 
 all:
 	@scripts/need-packages $(BUILD_PACKAGES)
@@ -63,6 +63,11 @@ bench:
 format:
 	@scripts/need-packages clang-format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming the places, where a tracked source is not as `make format` leaves it.
+format-check:
+	@scripts/need-packages clang-format
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build
