@@ -185,18 +185,50 @@ TEST(Redirection, KeysFromAFileRunTheProgramAndTheirEndEndsIt) {
     EXPECT_EQ(read_file(scratch / "errors"), "End of input while waiting for a key\n");
 }
 
+// Keys from a file do not page a long result on the screen for ever: it waits at its prompt, where
+// only paging keys and q count, as the manual says.
+TEST(Redirection, ALongResultOnTheScreenWaitsForQAlsoForKeysFromAFile) {
+    const scratch_directory scratch;
+    write_file(scratch / "disk/.morvalis-label", "MANY\n");
+    for (int file = 0; file < 60; ++file)
+        write_file(scratch / "disk" / ("f" + std::to_string(file)), "x");
+    const struct {
+        const char* keys;
+        int status;
+    } cases[] = {
+        {"\033ai xrpp\r\rsxyz \r", 1},
+        {"\033ai xrpp\r\rsxyz \rqr\021y", 0},
+        {"\033ai xr\006*\r\rxyz \rq\021y", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        write_file(scratch / "keys", c.keys);
+        const command_result result =
+            run_command("cd " + shell_word(scratch.path) +
+                        " && MRVDISP=DOS MRVDRIVE_A=" + shell_word(scratch / "disk") + ' ' +
+                        shell_word(MORVALIS_PROGRAM) + " <keys 2>/dev/null");
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_THAT(result.output, HasSubstr("---Top: PgDn or Q for menu---"));
+    }
+}
+
 // The manual's unattended lines, run as they stand there, on a tree larger than the first limits:
 // 1,051 directories and 10,500 files. The plain line stops at a limit and writes nothing, the one
-// for a large tree writes everything.
+// for a large tree writes everything, and so does that one with the limits that the manual's
+// counting lines give.
 TEST(Redirection, TheManualsUnattendedLinesHoldOnALargeTree) {
     std::ifstream manual(SOURCE_DIR "/docs/manual.md");
     // Each is a printf of the keys and the line that runs the program on them.
     std::vector<std::string> recipes;
+    std::vector<std::string> counts;
     for (std::string line, next; std::getline(manual, line);)
         if (line.starts_with("    printf '") && line.find("ALL.CSV") != std::string::npos &&
             std::getline(manual, next))
             recipes.push_back(line + " && " + next);
+        else if (line.starts_with("    echo $(( $(find $HOME/Documents"))
+            counts.push_back(line);
     ASSERT_EQ(recipes.size(), 2u);
+    ASSERT_EQ(counts.size(), 2u);
 
     const scratch_directory scratch;
     const fs::path tree = scratch / "Documents";
@@ -226,6 +258,20 @@ TEST(Redirection, TheManualsUnattendedLinesHoldOnALargeTree) {
     EXPECT_EQ(std::ranges::count(exported, '\n'), 10500 + 1051);
     EXPECT_TRUE(fs::exists(scratch / "MORVALIS.DIR"));
     EXPECT_THAT(read_file(scratch / "MORVALIS.CNF"), Not(IsEmpty()));
+
+    // The label file is counted but not catalogued: one to spare.
+    const std::string files = run_command(run + counts[0]).output;
+    const std::string subdirectories = run_command(run + counts[1]).output;
+    EXPECT_EQ(files, std::to_string(10500 + 1051 + 1 + 1) + '\n');
+    EXPECT_EQ(subdirectories, std::to_string(1051 + 1) + '\n');
+    std::string counted = recipes[1];
+    counted.replace(counted.find("f100000"), 7, 'f' + files.substr(0, files.size() - 1));
+    counted.replace(counted.find("s20000"), 6,
+                    's' + subdirectories.substr(0, subdirectories.size() - 1));
+    for (const char* name : {"MORVALIS.DIR", "MORVALIS.CNF", "ALL.CSV"})
+        fs::remove(scratch / name);
+    EXPECT_EQ(run_command(run + counted).status, 0) << read_file(scratch / "screen.txt");
+    EXPECT_EQ(std::ranges::count(read_file(scratch / "ALL.CSV"), '\n'), 10500 + 1051);
 }
 
 } // namespace
