@@ -46,6 +46,17 @@ int open_as_seen(int fd, const struct stat& seen, bool empty) {
     return -1;
 }
 
+} // namespace
+
+int open_reached(int found, const struct stat& seen, const std::function<int(int flags)>& reaches,
+                 int flags) {
+    if (const int list = descriptor_list(); list >= 0)
+        return openat(list, std::to_string(found).c_str(), flags);
+    return open_as_seen(reaches(flags & ~O_TRUNC), seen, flags & O_TRUNC);
+}
+
+namespace {
+
 // Opening a device may act (a tape rewinds, a modem line rises), so a file is first reached
 // without being opened, and only what that showed to be a regular file is then opened, through the
 // very descriptor that was looked at: nothing can take its place in between. O_NONBLOCK, so that
@@ -56,7 +67,6 @@ int open_regular(file_op op, const std::string& path, const std::function<int(in
         const int found = reaches(O_PATH | O_CLOEXEC);
         if (found < 0)
             return -1;
-        const int all = flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
         struct stat info {};
         const bool seen = fstat(found, &info) == 0;
         int fd = -1;
@@ -64,10 +74,8 @@ int open_regular(file_op op, const std::string& path, const std::function<int(in
             errno = ENOENT; // as good as absent, and no device error
         else if (seen && (flags & O_ACCMODE) != O_RDONLY && !may_write(info))
             errno = EACCES; // judged on the file reached, which its name may no longer lead to
-        else if (const int list = seen ? descriptor_list() : -1; list >= 0)
-            fd = openat(list, std::to_string(found).c_str(), all);
         else if (seen)
-            fd = open_as_seen(reaches(all & ~O_TRUNC), info, flags & O_TRUNC);
+            fd = open_reached(found, info, reaches, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         close_keeping_errno(found);
         return fd;
     });
@@ -103,10 +111,12 @@ bool is_writable_file(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && may_write(info);
 }
 
-bool same_host_file(const std::string& a, const std::string& b) {
+// Through links, or with `look` lstat, the names themselves.
+bool same_host_file(const std::string& a, const std::string& b,
+                    int (*look)(const char*, struct stat*) = stat) {
     struct stat one {};
     struct stat other {};
-    return stat(a.c_str(), &one) == 0 && stat(b.c_str(), &other) == 0 &&
+    return look(a.c_str(), &one) == 0 && look(b.c_str(), &other) == 0 &&
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
@@ -141,8 +151,8 @@ void sync_directory(const std::string& path) {
     }
 }
 
-// A write by an ordinary user clears setuid and setgid, so a mode to keep is set once more after
-// the last one.
+// A mode to keep is set after the last write and after the owner, since a write by an ordinary
+// user and a change of owner both clear setuid and setgid.
 bool sync_and_close(dos_stream& stream, std::optional<mode_t> mode = {}) {
     if (mode && stream.flush())
         fchmod(stream.descriptor(), *mode); // refused only by filesystems without modes
@@ -150,8 +160,8 @@ bool sync_and_close(dos_stream& stream, std::optional<mode_t> mode = {}) {
     return stream.close() && synced;
 }
 
-// With the owner and mode of `model`, if there is one: a private file must not be readable by
-// others even while it is being written, and one made read-only stays so.
+// With the owner and permissions of `model`, if there is one: a private file must not be readable
+// by others even while it is being written. Its exact mode comes when it is closed.
 dos_stream open_temporary(temporary_file& file, const std::string& directory,
                           const struct stat* model) {
     const int fd = file.create(directory, file_op::create, [&](const char* path) {
@@ -163,8 +173,6 @@ dos_stream open_temporary(temporary_file& file, const std::string& directory,
         // away, but can keep its group, so that a file shared through its group stays shared.
         [[maybe_unused]] const bool owned = fchown(fd, model->st_uid, model->st_gid) == 0 ||
                                             fchown(fd, static_cast<uid_t>(-1), model->st_gid) == 0;
-        // After the owner, whose change clears setuid and setgid.
-        fchmod(fd, model->st_mode & 07777);
     }
     return {fd, file.path(), stream_mode::binary};
 }
@@ -200,10 +208,10 @@ bool copy_file(const std::string& from, temporary_file& to, const std::string& d
 bool rename_temporary(temporary_file& file, const std::string& to) {
     if (!rename_file(file.path(), to))
         return false;
-    // Where the two names were already one file, the rename did nothing and left both.
-    if (same_host_file(file.path(), to))
-        remove_file(file.path());
-    file.release();
+    // Where the two names were already one file, the rename did nothing and left both. A name that
+    // cannot be removed now is tried again when the temporary goes.
+    if (!same_host_file(file.path(), to, lstat) || remove_file(file.path()))
+        file.release();
     return true;
 }
 

@@ -4,7 +4,10 @@
 #include "platform/stream.h"
 #include "platform/tempfile.h"
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 // For reading, shared with every other program. A file on a disk being read: the path goes
 // through no link.
@@ -29,6 +32,12 @@ std::string dos_long_name(std::string_view path);
 bool dos_delete(std::string_view path);
 // Refuses a new name that is taken.
 bool dos_rename(std::string_view from, std::string_view to);
+
+// For the platform layer: opens with `flags` the very file that a descriptor of O_PATH reaches,
+// seen as `seen`. Where /proc is not mounted, `reaches` opens the name again, and only that same
+// file is kept.
+int open_reached(int found, const struct stat& seen, const std::function<int(int flags)>& reaches,
+                 int flags);
 
 // Writes a file beside the one it replaces and swaps the two only when it is complete. Until
 // commit has succeeded, the previous file and its backup stay as they were, and at every instant a

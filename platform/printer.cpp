@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include "platform/deverror.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/resolve.h"
 
@@ -42,26 +43,33 @@ dos_stream append_to(const std::string& path) {
     // The open must not wait for a FIFO's reader or a printer that is off line; the writes may. A
     // device is what a port is for, but a file is made only where nothing, not even a link that
     // leads nowhere, has appeared since the name was found free.
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     struct stat info {};
-    const int creates = stat(path.c_str(), &info) == 0 ? 0 : O_CREAT | O_EXCL;
+    bool refused = false;
     const int fd = host_call(file_op::create, path, [&] {
-        return open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | creates,
-                    0666);
-    });
-    // A file made read-only stays as it is, also for the superuser: what was opened is judged,
-    // whatever the name showed. It is refused as a printer that cannot take the job.
-    struct stat opened {};
-    const bool refused = !creates && (fd < 0 ? errno == EACCES && S_ISREG(info.st_mode)
-                                             : fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                                                   !may_write(opened));
-    if (refused || fd < 0) {
-        if (fd >= 0)
-            close(fd);
+        if (stat(path.c_str(), &info) != 0)
+            return open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        // What the name leads to is reached without being opened and judged, and only then opened:
+        // a file made read-only stays as it is, also for the superuser.
+        const int found = open(path.c_str(), O_PATH | O_CLOEXEC);
+        if (found < 0)
+            return -1;
+        const bool seen = fstat(found, &info) == 0;
+        refused = seen && S_ISREG(info.st_mode) && !may_write(info);
+        int opened = -1;
         if (refused)
-            raise_device_error(DEVICE_NOT_READY);
-        return {};
-    }
-    fcntl(fd, F_SETFL, O_APPEND);
+            errno = EACCES;
+        else if (seen)
+            opened = open_reached(
+                found, info, [&](int all) { return open(path.c_str(), all); }, flags);
+        close_keeping_errno(found);
+        return opened;
+    });
+    // Refused as a printer that cannot take the job.
+    if (refused)
+        raise_device_error(DEVICE_NOT_READY);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, O_APPEND);
     return {fd, path, stream_mode::text};
 }
 

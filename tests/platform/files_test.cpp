@@ -2,12 +2,14 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/label.h"
+#include "platform/printer.h"
 #include "platform/search.h"
 #include "tests/support/fixture.h"
 
-#include <grp.h>
+#include <iostream>
+#include <sstream>
+
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -113,47 +115,82 @@ TEST_F(Files, AReplacementTakesTheModeAndOwnerOfTheFileItReplaces) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-// Read-only, setuid and setgid included, whoever owns it: a save changes the contents alone.
+constexpr mode_t KEPT_MODES[] = {0444, 02640, 02770, 04755, 06750};
+constexpr uid_t OTHER_USER = 4101;
+constexpr uid_t ORDINARY_USER = 4102;
+constexpr gid_t SHARED_GROUP = 4103;
+
+std::string octal(mode_t mode) {
+    return (std::ostringstream() << std::oct << mode).str();
+}
+
+// The mode that a save leaves in a file of `mode` and `owner` in `folder`, or what went wrong: with
+// a backup, as the database is saved, or without, as the configuration is.
+std::string mode_after_save(const fs::path& folder, mode_t mode, uid_t owner, bool backup) {
+    const fs::path saved = folder / "saved.dir";
+    fs::remove(folder / "saved.bak");
+    fs::remove(saved);
+    write_file(saved, "old");
+    if (chown(saved.c_str(), owner, getegid()) != 0 || chmod(saved.c_str(), mode) != 0)
+        return "not made";
+    file_replacement file;
+    if (!file.begin(saved.string(), backup ? (folder / "saved.bak").string() : ""))
+        return "refused";
+    if (!file.stream().write("new") || !file.finish() ||
+        file.commit() != file_replacement::result::done)
+        return "not saved";
+    struct stat info {};
+    if (stat(saved.c_str(), &info) != 0 || info.st_uid != owner || read_file(saved) != "new" ||
+        (backup && read_file(folder / "saved.bak") != "old"))
+        return "other files";
+    return octal(info.st_mode & 07777);
+}
+
+// Where the save goes ahead, it changes the contents alone; without a backup a read-only file is
+// not replaced at all.
+std::string mode_expected(mode_t mode, bool backup) {
+    return backup || mode & S_IWUSR ? octal(mode) : "refused";
+}
+
+// Read-only, setuid and setgid included: the new file has the very mode of the one it replaces.
 TEST_F(Files, AReplacementTakesTheExactModeOfTheFileItReplaces) {
-    const bool root = geteuid() == 0;
-    const struct {
-        mode_t mode;
-        uid_t owner;
-    } cases[] = {
-        {0444, geteuid()},
-        {02640, geteuid()},
-        {04755, root ? 65534 : geteuid()},
-        {06750, root ? 65534 : geteuid()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << std::oct << c.mode << " owned by " << std::dec << c.owner);
-        fs::remove("SAVED.BAK");
-        fs::remove("SAVED.DIR");
-        write_file("SAVED.DIR", "old");
-        ASSERT_EQ(chown("SAVED.DIR", c.owner, getegid()), 0);
-        ASSERT_EQ(chmod("SAVED.DIR", c.mode), 0);
-        for (const char* backup : {"SAVED.BAK", ""}) {
-            file_replacement file;
-            const bool begun = file.begin("SAVED.DIR", backup);
-            // Without a backup, as for the configuration, a read-only file is not replaced.
-            if (!*backup && !(c.mode & S_IWUSR)) {
-                EXPECT_FALSE(begun);
-                continue;
-            }
-            ASSERT_TRUE(begun && file.stream().write("new") && file.finish());
-            EXPECT_EQ(file.commit(), file_replacement::result::done);
-            struct stat saved {};
-            ASSERT_EQ(stat("SAVED.DIR", &saved), 0);
-            EXPECT_EQ(saved.st_mode & 07777, c.mode) << std::oct << (saved.st_mode & 07777);
-            EXPECT_EQ(saved.st_uid, c.owner);
-            EXPECT_EQ(read_file("SAVED.DIR"), "new");
-        }
-        EXPECT_EQ(read_file("SAVED.BAK"), "old");
-        EXPECT_THAT(names_in("."), ElementsAre("SAVED.BAK", "SAVED.DIR"));
-    }
-    if (!root)
-        GTEST_SKIP() << "files of another owner need the superuser";
+    for (const mode_t mode : KEPT_MODES)
+        for (const bool backup : {true, false})
+            EXPECT_EQ(mode_after_save(".", mode, geteuid(), backup), mode_expected(mode, backup))
+                << octal(mode) << (backup ? " with a backup" : "");
+}
+
+// The superuser keeps another owner's setuid and setgid, which a change of owner clears, and an
+// ordinary user keeps them too, although each write clears them.
+TEST_F(Files, TheExactModeIsKeptForAnotherOwnerAndByAnOrdinaryUser) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of another user need the superuser to make";
+    for (const mode_t mode : KEPT_MODES)
+        for (const bool backup : {true, false})
+            EXPECT_EQ(mode_after_save(".", mode, OTHER_USER, backup), mode_expected(mode, backup))
+                << octal(mode) << (backup ? " with a backup" : "");
+
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("mine");
+    ASSERT_EQ(chown("mine", ORDINARY_USER, ORDINARY_USER), 0);
+    EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                          [] {
+                              bool kept = true;
+                              for (const mode_t mode : KEPT_MODES)
+                                  for (const bool backup : {true, false}) {
+                                      const std::string left =
+                                          mode_after_save("mine", mode, geteuid(), backup);
+                                      if (left != mode_expected(mode, backup)) {
+                                          std::cerr << octal(mode)
+                                                    << (backup ? " with a backup" : "")
+                                                    << " became " << left << '\n';
+                                          kept = false;
+                                      }
+                                  }
+                              return kept;
+                          }),
+              0);
 }
 
 // A catalogue that a group shares stays shared when one of its members saves it: the member
@@ -161,41 +198,55 @@ TEST_F(Files, AReplacementTakesTheExactModeOfTheFileItReplaces) {
 TEST_F(Files, AReplacementByAnotherMemberOfItsGroupKeepsTheGroup) {
     if (geteuid() != 0)
         GTEST_SKIP() << "the files of two users need the superuser to make";
-    constexpr uid_t OWNER = 4101;
-    constexpr uid_t MEMBER = 4102;
-    constexpr gid_t SHARED = 4103;
     fs::permissions(scratch.path,
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directory("shared");
-    ASSERT_EQ(chown("shared", OWNER, SHARED), 0);
+    ASSERT_EQ(chown("shared", OTHER_USER, SHARED_GROUP), 0);
     ASSERT_EQ(chmod("shared", 0770), 0);
     for (const char* backup : {"SHARED\\CATALOG.BAK", ""}) {
         SCOPED_TRACE(*backup ? "with a backup, as the database" : "without, as the configuration");
         write_file("shared/catalog.dir", "old");
-        ASSERT_EQ(chown("shared/catalog.dir", OWNER, SHARED), 0);
+        ASSERT_EQ(chown("shared/catalog.dir", OTHER_USER, SHARED_GROUP), 0);
         ASSERT_EQ(chmod("shared/catalog.dir", 0660), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            const gid_t groups[] = {SHARED};
-            if (setgroups(1, groups) != 0 || setgid(MEMBER) != 0 || setuid(MEMBER) != 0)
-                _exit(2);
-            file_replacement file;
-            _exit(file.begin("SHARED\\CATALOG.DIR", backup) && file.stream().write("new") &&
-                          file.finish() && file.commit() == file_replacement::result::done
-                      ? 0
-                      : 1);
-        }
-        int status = -1;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_EQ(status, 0);
+        EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {SHARED_GROUP},
+                              [&] {
+                                  file_replacement file;
+                                  return file.begin("SHARED\\CATALOG.DIR", backup) &&
+                                         file.stream().write("new") && file.finish() &&
+                                         file.commit() == file_replacement::result::done;
+                              }),
+                  0);
         struct stat saved {};
         ASSERT_EQ(stat("shared/catalog.dir", &saved), 0);
         EXPECT_EQ(read_file("shared/catalog.dir"), "new");
-        EXPECT_EQ(saved.st_uid, MEMBER);
-        EXPECT_EQ(saved.st_gid, SHARED);
+        EXPECT_EQ(saved.st_uid, ORDINARY_USER);
+        EXPECT_EQ(saved.st_gid, SHARED_GROUP);
         EXPECT_EQ(saved.st_mode & 07777, 0660u);
     }
     EXPECT_EQ(read_file("shared/CATALOG.BAK"), "old");
+}
+
+// A printer's port that names a file the user may not write is a printer that is not ready, for
+// an ordinary user as for the superuser, and the file stays as it is.
+TEST_F(Files, APortThatIsAReadOnlyFileIsNotReady) {
+    write_file("port", "kept");
+    fs::permissions("port", fs::perms::owner_read);
+    setenv("MRVPORT_LPT2", (fs::current_path() / "port").c_str(), 1);
+    if (geteuid() == 0) {
+        // An ordinary user's own read-only file, which the open itself would refuse.
+        fs::permissions(scratch.path,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        ASSERT_EQ(chown("port", ORDINARY_USER, ORDINARY_USER), 0);
+        EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                              [] {
+                                  return !dos_open_printer("LPT2", false) &&
+                                         take_error() == DEVICE_NOT_READY;
+                              }),
+                  0);
+    }
+    EXPECT_FALSE(dos_open_printer("LPT2", false));
+    EXPECT_EQ(take_error(), DEVICE_NOT_READY);
+    EXPECT_EQ(read_file("port"), "kept");
 }
 
 TEST_F(Files, HostErrorsBecomeDeviceErrorsOrOrdinaryFailures) {

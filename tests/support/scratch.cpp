@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <grp.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 scratch_directory::scratch_directory() {
     // Not under TMPDIR, which may be too deep for a DOS path.
@@ -61,4 +63,18 @@ std::string shell_word(const std::string& text) {
     for (const char c : text)
         word += c == '\'' ? "'\\''" : std::string(1, c);
     return word + '\'';
+}
+
+int run_as_user(uid_t user, gid_t group, const std::vector<gid_t>& groups,
+                const std::function<bool()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(group) != 0 || setuid(user) != 0)
+            _exit(2);
+        _exit(work() ? 0 : 1);
+    }
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace fs = std::filesystem;
 
@@ -32,3 +35,8 @@ struct command_result {
 command_result run_command(const std::string& shell_command);
 // As one word of a shell command.
 std::string shell_word(const std::string& text);
+
+// Runs `work` in a child process under another user, who is a member of `groups` as well as of
+// `group`. Returns the child's exit status: 0 where `work` returned true. Needs the superuser.
+int run_as_user(uid_t user, gid_t group, const std::vector<gid_t>& groups,
+                const std::function<bool()>& work);
