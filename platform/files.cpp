@@ -274,8 +274,9 @@ dos_stream dos_open_named(std::string_view path, stream_mode mode) {
 }
 
 dos_stream dos_create(std::string_view path, stream_mode mode) {
+    // Whether an existing file may be written is judged at the open, on the file reached.
     const auto entry = resolve_entry(path, links::followed);
-    if (!entry || (entry->kind != entry_kind::missing && !is_writable_file(entry->path())))
+    if (!entry)
         return {};
     forget_directories();
     return {open_named(file_op::create, entry->path(), O_WRONLY | O_CREAT | O_TRUNC), entry->path(),
