@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -72,7 +73,7 @@ int open_regular(file_op op, const std::string& path, const std::function<int(in
         int fd = -1;
         if (seen && !S_ISREG(info.st_mode))
             errno = ENOENT; // as good as absent, and no device error
-        else if (seen && (flags & O_ACCMODE) != O_RDONLY && !may_write(info))
+        else if (seen && (flags & O_ACCMODE) != O_RDONLY && !may_write(info, found))
             errno = EACCES; // judged on the file reached, which its name may no longer lead to
         else if (seen)
             fd = open_reached(found, info, reaches, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -108,7 +109,8 @@ bool is_link(const std::string& path) {
 // Through a link, as the user means the name.
 bool is_writable_file(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && may_write(info);
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           may_write(info, AT_FDCWD, path.c_str(), 0);
 }
 
 // Through links, or with `look` lstat, the names themselves.
@@ -127,6 +129,16 @@ std::optional<std::string> link_target(const std::string& path) {
     if (error)
         return {};
     return target.string();
+}
+
+// In a sticky directory only the owner of the file or of the directory, or the superuser, may
+// rename over the file: a save that could not must not begin, for what it links there could not
+// be removed again.
+bool replaceable(const std::string& directory, const struct stat& file) {
+    const uid_t user = geteuid();
+    struct stat info {};
+    return user == 0 || user == file.st_uid || stat(directory.c_str(), &info) != 0 ||
+           !(info.st_mode & S_ISVTX) || user == info.st_uid;
 }
 
 std::string directory_of(const std::string& path) {
@@ -151,30 +163,74 @@ void sync_directory(const std::string& path) {
     }
 }
 
-// A mode to keep is set after the last write and after the owner, since a write by an ordinary
-// user and a change of owner both clear setuid and setgid.
-bool sync_and_close(dos_stream& stream, std::optional<mode_t> mode = {}) {
-    if (mode && stream.flush())
-        fchmod(stream.descriptor(), *mode); // refused only by filesystems without modes
+constexpr const char* ACCESS_ACL = "system.posix_acl_access";
+
+// Read through `get`, a getxattr of a path or of a descriptor. None where the file has none, or
+// its filesystem keeps none.
+std::optional<std::string> access_acl(const std::function<ssize_t(void*, std::size_t)>& get) {
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return {};
+        std::string bytes(size, '\0');
+        if (const ssize_t read = get(bytes.data(), bytes.size()); read >= 0) {
+            bytes.resize(read);
+            return bytes;
+        }
+        if (errno != ERANGE) // grown meanwhile
+            return {};
+    }
+}
+
+// The permissions are set after the last write and after the owner, since a write by an ordinary
+// user and a change of owner both clear setuid and setgid. The ACL comes first, as setting it
+// sets the mode's bits too; where the replaced file had none, none that the directory handed down
+// is left. Each is refused only by filesystems without modes or ACLs.
+bool sync_and_close(dos_stream& stream, const std::optional<kept_permissions>& kept = {}) {
+    if (kept && stream.flush()) {
+        const int fd = stream.descriptor();
+        if (kept->acl)
+            fsetxattr(fd, ACCESS_ACL, kept->acl->data(), kept->acl->size(), 0);
+        else
+            fremovexattr(fd, ACCESS_ACL);
+        fchmod(fd, kept->mode);
+    }
     const bool synced = stream.sync();
     return stream.close() && synced;
 }
 
-// With the owner and permissions of `model`, if there is one: a private file must not be readable
-// by others even while it is being written. Its exact mode comes when it is closed.
+// Private while it is written: someone whom the finished file keeps out must not open it now and
+// keep the descriptor. It is given the owner and group of `model`, if there is one.
 dos_stream open_temporary(temporary_file& file, const std::string& directory,
                           const struct stat* model) {
     const int fd = file.create(directory, file_op::create, [&](const char* path) {
-        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                    model ? model->st_mode & 0777 : 0666);
+        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, model ? 0600 : 0666);
     });
     if (fd >= 0 && model) {
         // All are refused by filesystems without owners. An ordinary user cannot give a file
         // away, but can keep its group, so that a file shared through its group stays shared.
-        [[maybe_unused]] const bool owned = fchown(fd, model->st_uid, model->st_gid) == 0 ||
-                                            fchown(fd, static_cast<uid_t>(-1), model->st_gid) == 0;
+        [[maybe_unused]] const int owned = host_call(file_op::own, file.path(), [&] {
+            return fchown(fd, model->st_uid, model->st_gid) == 0
+                       ? 0
+                       : fchown(fd, static_cast<uid_t>(-1), model->st_gid);
+        });
     }
     return {fd, file.path(), stream_mode::binary};
+}
+
+// What the file open as `fd`, made by open_temporary, takes from `model`, whose ACL `get` reads.
+// setuid and setgid belong to an owner and a group: where the new file could not be given them,
+// the bits go, and the group it has instead gets no more than everyone else.
+kept_permissions kept_from(const struct stat& model, int fd,
+                           const std::function<ssize_t(void*, std::size_t)>& get) {
+    mode_t mode = model.st_mode & 07777;
+    struct stat made {};
+    const bool seen = fstat(fd, &made) == 0;
+    if (!seen || made.st_uid != model.st_uid)
+        mode &= ~S_ISUID;
+    if (!seen || made.st_gid != model.st_gid)
+        mode = (mode & ~(S_ISGID | 070)) | (mode & 07) << 3;
+    return {mode, access_acl(get)};
 }
 
 bool link_file(const std::string& from, temporary_file& to, const std::string& directory) {
@@ -194,11 +250,14 @@ bool copy_file(const std::string& from, temporary_file& to, const std::string& d
     if (!source || fstat(fd, &info) != 0)
         return false;
     dos_stream copy = open_temporary(to, directory, &info);
+    const auto kept = kept_from(info, copy.descriptor(), [&](void* bytes, std::size_t size) {
+        return fgetxattr(fd, ACCESS_ACL, bytes, size);
+    });
     std::array<char, 8192> block;
     while (const std::size_t count = source.read(block.data(), block.size()))
         if (!copy.write({block.data(), count}))
             return false;
-    if (source.failed() || !sync_and_close(copy, info.st_mode & 07777))
+    if (source.failed() || !sync_and_close(copy, kept))
         return false;
     const timespec times[] = {info.st_atim, info.st_mtim};
     utimensat(AT_FDCWD, to.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -340,7 +399,9 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
 
     struct stat previous {};
     const bool exists = lstat(target_.c_str(), &previous) == 0;
-    if (exists && (!S_ISREG(previous.st_mode) || (backup_path.empty() && !may_write(previous))))
+    if (exists && (!S_ISREG(previous.st_mode) || !replaceable(directory_, previous) ||
+                   (backup_path.empty() &&
+                    !may_write(previous, AT_FDCWD, target_.c_str(), AT_SYMLINK_NOFOLLOW))))
         return false;
     if (exists && !backup_path.empty()) {
         const auto backup = backup_beside(*target, backup_path, through);
@@ -352,15 +413,18 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
         backup_exists_ = lstat(backup_.c_str(), &kept) == 0;
     }
 
-    // The new file takes the mode and owner of the one it replaces, not those of its backup.
+    // The new file takes the permissions and owner of the one it replaces, not those of its
+    // backup.
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
-    if (exists)
-        mode_ = previous.st_mode & 07777;
+    if (exists && stream_)
+        kept_ = kept_from(previous, stream_.descriptor(), [&](void* bytes, std::size_t size) {
+            return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
+        });
     return static_cast<bool>(stream_);
 }
 
 bool file_replacement::finish() {
-    return sync_and_close(stream_, mode_);
+    return sync_and_close(stream_, kept_);
 }
 
 file_replacement::result file_replacement::commit() {

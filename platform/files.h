@@ -39,6 +39,13 @@ bool dos_rename(std::string_view from, std::string_view to);
 int open_reached(int found, const struct stat& seen, const std::function<int(int flags)>& reaches,
                  int flags);
 
+// What a new file takes from the one it replaces or copies, once its last byte is written.
+struct kept_permissions {
+    mode_t mode;
+    // The bytes of the access ACL; none where the file had none.
+    std::optional<std::string> acl;
+};
+
 // Writes a file beside the one it replaces and swaps the two only when it is complete. Until
 // commit has succeeded, the previous file and its backup stay as they were, and at every instant a
 // whole file stands under each of the two names.
@@ -75,7 +82,7 @@ private:
     std::string target_;
     std::string backup_;
     std::string left_over_;
-    std::optional<mode_t> mode_;
+    std::optional<kept_permissions> kept_;
     bool backup_exists_ = false;
     bool linked_ = false;
 };

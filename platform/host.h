@@ -11,7 +11,20 @@
 // A 16-bit machine word: the type of every setting and of DOS dates and times.
 using word = std::uint16_t;
 
-enum class file_op { list, open, create, read, write, seek, sync, close, link, rename, remove };
+enum class file_op {
+    list,
+    open,
+    create,
+    own,
+    read,
+    write,
+    seek,
+    sync,
+    close,
+    link,
+    rename,
+    remove
+};
 
 // The walk and the readers never go through a symbolic link, so that they stay inside the drive
 // whatever changes under them; a file that the user names may lie wherever a link leads.

@@ -101,7 +101,8 @@ bool dos_write_label(int drive, const volume_label& label) {
     const auto root = drive_root(drive);
     if (!root)
         return false;
-    if (struct stat info{}; stat(root->c_str(), &info) == 0 && !may_write(info)) {
+    if (struct stat info{};
+        stat(root->c_str(), &info) == 0 && !may_write(info, AT_FDCWD, root->c_str(), 0)) {
         raise_device_error(DEVICE_WRITE_PROTECT);
         return false;
     }

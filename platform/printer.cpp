@@ -55,7 +55,7 @@ dos_stream append_to(const std::string& path) {
         if (found < 0)
             return -1;
         const bool seen = fstat(found, &info) == 0;
-        refused = seen && S_ISREG(info.st_mode) && !may_write(info);
+        refused = seen && S_ISREG(info.st_mode) && !may_write(info, found);
         int opened = -1;
         if (refused)
             errno = EACCES;

@@ -366,8 +366,31 @@ void close_keeping_errno(int fd) {
     errno = error;
 }
 
-// By the permission bits, also for the superuser: a file made read-only is meant to stay as it is.
-bool may_write(const struct stat& info) {
+namespace {
+
+// Asks the kernel, ACLs and all. Its answer is kept only where it forbids or allows outright: a
+// read-only filesystem, say, is for the open to report.
+std::optional<bool> kernel_allows_write(int fd, const char* name, int flags) {
+    if (faccessat(fd, name, W_OK, flags | AT_EACCESS) == 0)
+        return true;
+    if (errno == EACCES)
+        return false;
+    // A kernel that cannot answer for a descriptor still can for its name in /proc.
+    if ((errno == EINVAL || errno == ENOSYS) && *name == '\0' && (flags & AT_EMPTY_PATH)) {
+        const std::string listed = "/proc/self/fd/" + std::to_string(fd);
+        if (faccessat(AT_FDCWD, listed.c_str(), W_OK, AT_EACCESS) == 0)
+            return true;
+        if (errno == EACCES)
+            return false;
+    }
+    return {};
+}
+
+} // namespace
+
+// For the superuser by the permission bits, for a file made read-only is meant to stay as it is;
+// for anyone else as the kernel answers, and by the bits where it cannot.
+bool may_write(const struct stat& info, int fd, const char* name, int flags) {
     static const uid_t user = geteuid();
     static const std::vector<gid_t> groups = [] {
         std::vector<gid_t> ids(std::max(getgroups(0, nullptr), 0));
@@ -375,6 +398,9 @@ bool may_write(const struct stat& info) {
         ids.push_back(getegid());
         return ids;
     }();
+    if (user != 0 && (fd >= 0 || fd == AT_FDCWD))
+        if (const auto allowed = kernel_allows_write(fd, name, flags))
+            return *allowed;
     if (user == 0 || user == info.st_uid)
         return info.st_mode & S_IWUSR;
     return info.st_mode & (std::ranges::count(groups, info.st_gid) ? S_IWGRP : S_IWOTH);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 // The file at the root of a drive that holds its volume label.
@@ -69,7 +70,11 @@ std::optional<std::string> working_directory();
 // The same form of the directory in which the last component of a DOS path lies.
 std::optional<std::string> true_directory(std::string_view dos_path);
 
-bool may_write(const struct stat& info);
+// Whether the user may write the file seen as `info`: the one that `fd` reaches, also through
+// O_PATH, or with `name` the one that name reaches from the directory `fd` with the `flags` of
+// faccessat. Without either, by the permission bits alone.
+bool may_write(const struct stat& info, int fd = -1, const char* name = "",
+               int flags = AT_EMPTY_PATH);
 
 // Closes a descriptor after a failed call, keeping that call's errno for the caller.
 void close_keeping_errno(int fd);

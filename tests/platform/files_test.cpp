@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,277 @@ TEST_F(Files, AReplacementByAnotherMemberOfItsGroupKeepsTheGroup) {
         EXPECT_EQ(saved.st_mode & 07777, 0660u);
     }
     EXPECT_EQ(read_file("shared/CATALOG.BAK"), "old");
+}
+
+constexpr uid_t THIRD_USER = 4104;
+
+// Owner, group and mode, as "4102:4103 2770", or "missing".
+std::string permissions_of(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return "missing";
+    return std::to_string(info.st_uid) + ':' + std::to_string(info.st_gid) + ' ' +
+           octal(info.st_mode & 07777);
+}
+
+// How the previous file is kept beside the new one, if at all.
+enum class kept_by { nothing, link, copy };
+constexpr kept_by BACKUPS[] = {kept_by::nothing, kept_by::link, kept_by::copy};
+
+const char* named(kept_by backup) {
+    return backup == kept_by::nothing ? "without a backup"
+           : backup == kept_by::link  ? "with a backup linked"
+                                      : "with a backup copied";
+}
+
+// Saves `path` as `backup` says, with "new" for its contents.
+bool save_new(const std::string& path, kept_by backup) {
+    file_replacement file;
+    const std::string bak =
+        backup == kept_by::nothing ? "" : path.substr(0, path.size() - 3) + "bak";
+    return file.begin(path, bak) && file.stream().write("new") && file.finish() &&
+           file.commit() == file_replacement::result::done;
+}
+
+// Whether `user`, a member of `group` and no other, can open the file for `flags`.
+bool opens_as(uid_t user, gid_t group, const fs::path& path, int flags) {
+    return run_as_user(user, group, {}, [&] {
+               const int fd = open(path.c_str(), flags);
+               return fd >= 0 && close(fd) == 0;
+           }) == 0;
+}
+
+// The superuser's own group may not read the file being written, which the finished file keeps
+// out: the new file is in that group until it is given the group it keeps.
+TEST_F(Files, TheFileBeingWrittenLetsNobodyInThatTheFinishedFileKeepsOut) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of another user need the superuser to make";
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const mode_t umask_was = umask(0);
+    std::vector<std::string> let_in;
+    // Where the temporary is reached before it is given its owner and group.
+    fault = [&](file_op op, const std::string& path) {
+        for (const int flags : {O_RDONLY, O_WRONLY})
+            if (op == file_op::own && opens_as(THIRD_USER, getegid(), path, flags))
+                let_in.push_back(path.substr(path.rfind('/') + 1) +
+                                 (flags == O_RDONLY ? " read" : " written"));
+        return 0;
+    };
+    for (const mode_t mode : {0640, 0660})
+        for (const kept_by backup : BACKUPS) {
+            SCOPED_TRACE(octal(mode) + ' ' + named(backup));
+            fs::remove("saved.bak");
+            write_file("saved.dir", "old");
+            ASSERT_EQ(chown("saved.dir", OTHER_USER, SHARED_GROUP), 0);
+            ASSERT_EQ(chmod("saved.dir", mode), 0);
+            const auto copied = backup == kept_by::copy ? fault : nullptr;
+            if (copied)
+                fault = [&](file_op op, const std::string& path) {
+                    return op == file_op::link ? EXDEV : copied(op, path);
+                };
+            EXPECT_TRUE(save_new("saved.dir", backup));
+            if (copied)
+                fault = copied;
+            EXPECT_THAT(let_in, testing::IsEmpty());
+            let_in.clear();
+            EXPECT_EQ(permissions_of("saved.dir"), "4101:4103 " + octal(mode));
+            if (backup == kept_by::copy) {
+                EXPECT_EQ(permissions_of("saved.bak"), "4101:4103 " + octal(mode));
+            }
+        }
+    umask(umask_was);
+}
+
+// setuid belongs to the owner and setgid to the group: a save that cannot keep one drops its bit,
+// and where the group is another, that group gets no more than everyone else. So does the copy
+// that keeps the previous file, where it cannot be linked.
+TEST_F(Files, SetuidAndSetgidGoWithTheOwnerAndTheGroupTheyBelongTo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of two users need the superuser to make";
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("open");
+    ASSERT_EQ(chown("open", OTHER_USER, SHARED_GROUP), 0);
+    ASSERT_EQ(chmod("open", 0777), 0);
+    const struct {
+        const char* saver;
+        std::vector<gid_t> groups;
+        mode_t mode;
+        const char* left;
+    } cases[] = {
+        {"a member of the group", {SHARED_GROUP}, 06770, "4102:4103 2770"},
+        {"another user", {}, 02664, "4102:4102 644"},
+        {"another user", {}, 04666, "4102:4102 666"},
+    };
+    for (const auto& c : cases)
+        for (const kept_by backup : BACKUPS) {
+            SCOPED_TRACE(std::string(c.saver) + ' ' + octal(c.mode) + ' ' + named(backup));
+            fs::remove("open/saved.bak");
+            write_file("open/saved.dir", "old");
+            ASSERT_EQ(chown("open/saved.dir", OTHER_USER, SHARED_GROUP), 0);
+            ASSERT_EQ(chmod("open/saved.dir", c.mode), 0);
+            const bool writable = c.mode & (c.groups.empty() ? S_IWOTH : S_IWGRP);
+            fault = [&](file_op op, const std::string&) {
+                return op == file_op::link && backup == kept_by::copy ? EXDEV : 0;
+            };
+            const int saved = run_as_user(ORDINARY_USER, ORDINARY_USER, c.groups,
+                                          [&] { return save_new("open/saved.dir", backup); });
+            if (backup == kept_by::nothing && !writable) {
+                EXPECT_NE(saved, 0);
+                continue;
+            }
+            ASSERT_EQ(saved, 0);
+            EXPECT_EQ(permissions_of("open/saved.dir"), c.left);
+            // A link keeps the previous file itself; the protected links of the kernel may
+            // refuse one to a file the user cannot write, which is then copied.
+            struct stat kept {};
+            ASSERT_EQ(stat("open/saved.bak", &kept) == 0, backup != kept_by::nothing);
+            if (backup != kept_by::nothing && kept.st_uid == ORDINARY_USER) {
+                EXPECT_EQ(permissions_of("open/saved.bak"), c.left);
+            }
+        }
+}
+
+// The access ACL as getfacl writes it, without the header; empty where it cannot be read.
+std::string acl_of(const fs::path& path) {
+    const auto listed = run_command("getfacl -cp " + shell_word(path) + " 2>/dev/null");
+    return listed.status == 0 ? listed.output : "";
+}
+
+bool set_acl(const std::string& options, const fs::path& path) {
+    return run_command("setfacl " + options + ' ' + shell_word(path) + " 2>/dev/null").status == 0;
+}
+
+// Empty where files of other users with ACLs can be made here, else why they cannot.
+std::string why_no_acls() {
+    if (geteuid() != 0)
+        return "the files of other users need the superuser to make";
+    write_file("probe", "");
+    return set_acl("-m u:4104:r", "probe") ? "" : "no ACLs here";
+}
+
+// Who may read and who may write is the same before and after a save: the access ACL is carried
+// over exactly, and where there was none, the directory's default ACL hands none down.
+TEST_F(Files, AReplacementKeepsTheAccessAclAndTakesNoneFromItsDirectory) {
+    if (const std::string why = why_no_acls(); !why.empty())
+        GTEST_SKIP() << why;
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("inherits");
+    ASSERT_TRUE(set_acl("-d -m u:4104:rw", "inherits"));
+    const struct {
+        const char* file;
+        const char* acl;
+        bool third_user_writes;
+        bool group_writes;
+    } cases[] = {
+        {"with an ACL", "-m u:4104:rw,g::r,m::rw", true, false},
+        {"without one, in a directory that hands one down", "-b", false, false},
+    };
+    for (const auto& c : cases)
+        for (const kept_by backup : BACKUPS) {
+            SCOPED_TRACE(std::string(c.file) + ' ' + named(backup));
+            fs::remove("inherits/saved.bak");
+            write_file("inherits/saved.dir", "old");
+            ASSERT_EQ(chown("inherits/saved.dir", OTHER_USER, SHARED_GROUP), 0);
+            ASSERT_EQ(chmod("inherits/saved.dir", 0640), 0);
+            ASSERT_TRUE(set_acl(c.acl, "inherits/saved.dir"));
+            const std::string before = acl_of("inherits/saved.dir");
+            fault = [&](file_op op, const std::string&) {
+                return op == file_op::link && backup == kept_by::copy ? EXDEV : 0;
+            };
+            ASSERT_TRUE(save_new("inherits/saved.dir", backup));
+            EXPECT_EQ(acl_of("inherits/saved.dir"), before);
+            if (backup == kept_by::copy) {
+                EXPECT_EQ(acl_of("inherits/saved.bak"), before);
+            }
+            EXPECT_EQ(opens_as(THIRD_USER, THIRD_USER, "inherits/saved.dir", O_WRONLY),
+                      c.third_user_writes);
+            EXPECT_EQ(opens_as(THIRD_USER, THIRD_USER, "inherits/saved.dir", O_RDONLY),
+                      c.third_user_writes);
+            EXPECT_EQ(opens_as(ORDINARY_USER, SHARED_GROUP, "inherits/saved.dir", O_WRONLY),
+                      c.group_writes);
+        }
+}
+
+// For anyone but the superuser, the kernel says what may be written, ACLs included: an ACL that
+// lets a user write a file that the bits keep from them lets them write over it, and erase it as
+// a .BAK; without it they stay kept out.
+TEST_F(Files, AnOrdinaryUserWritesWhatAnAclLetsThemWrite) {
+    if (const std::string why = why_no_acls(); !why.empty())
+        GTEST_SKIP() << why;
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("open");
+    ASSERT_EQ(chmod("open", 0777), 0);
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "with an ACL that grants writing" : "without");
+        for (const char* name : {"open/export.txt", "open/saved.bak"}) {
+            write_file(name, "kept");
+            ASSERT_EQ(chown(name, OTHER_USER, OTHER_USER), 0);
+            ASSERT_EQ(chmod(name, 0644), 0);
+            ASSERT_TRUE(set_acl(granted ? "-m u:4102:rw" : "-b", name));
+        }
+        write_file("open/saved.dir", "old");
+        ASSERT_EQ(chown("open/saved.dir", ORDINARY_USER, ORDINARY_USER), 0);
+        EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                              [] {
+                                  dos_stream out =
+                                      dos_create("OPEN\\EXPORT.TXT", stream_mode::binary);
+                                  return out && out.write("new") && out.close();
+                              }),
+                  granted ? 0 : 1);
+        EXPECT_EQ(read_file("open/export.txt"), granted ? "new" : "kept");
+        EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                              [] {
+                                  file_replacement file;
+                                  return file.begin("OPEN\\SAVED.DIR", "OPEN\\SAVED.BAK") &&
+                                         file.finish() &&
+                                         file.commit() == file_replacement::result::done;
+                              }),
+                  granted ? 0 : 1);
+        EXPECT_EQ(read_file("open/saved.bak"), granted ? "old" : "kept");
+    }
+}
+
+// In a sticky directory only the owner of a file or of the directory may replace the file. Where
+// the saver is neither, nothing is linked or written, and nothing new is left.
+TEST_F(Files, ASaveThatNoRenameCouldFinishInAStickyDirectoryIsRefusedAtOnce) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of other users need the superuser to make";
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const struct {
+        const char* owners;
+        uid_t directory;
+        uid_t file;
+        bool saved;
+    } cases[] = {
+        {"neither is the saver's", OTHER_USER, OTHER_USER, false},
+        {"the directory is the saver's", ORDINARY_USER, OTHER_USER, true},
+        {"the file is the saver's", OTHER_USER, ORDINARY_USER, true},
+    };
+    for (const auto& c : cases)
+        for (const kept_by backup : {kept_by::nothing, kept_by::link}) {
+            SCOPED_TRACE(std::string(c.owners) + ' ' + named(backup));
+            fs::remove_all("sticky");
+            fs::create_directory("sticky");
+            ASSERT_EQ(chown("sticky", c.directory, SHARED_GROUP), 0);
+            ASSERT_EQ(chmod("sticky", 01777), 0);
+            write_file("sticky/saved.dir", "old");
+            ASSERT_EQ(chown("sticky/saved.dir", c.file, SHARED_GROUP), 0);
+            ASSERT_EQ(chmod("sticky/saved.dir", 0660), 0);
+            EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {SHARED_GROUP},
+                                  [&] { return save_new("sticky/saved.dir", backup); }),
+                      c.saved ? 0 : 1);
+            EXPECT_EQ(read_file("sticky/saved.dir"), c.saved ? "new" : "old");
+            const bool backed_up = c.saved && backup == kept_by::link;
+            const std::vector<std::string> left =
+                backed_up ? std::vector<std::string>{"saved.bak", "saved.dir"}
+                          : std::vector<std::string>{"saved.dir"};
+            EXPECT_EQ(names_in("sticky"), left);
+        }
 }
 
 // A printer's port that names a file the user may not write is a printer that is not ready, for
