@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 30
 MAKEFLAGS += --no-print-directory
 
 BUILD_PACKAGES := g++ cmake
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev tmux ghostscript python3
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libgmock-dev tmux ghostscript python3 acl
 CLANG_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-dev
 
 # $(call build,TREE,CMAKE OPTIONS[,TARGET])
