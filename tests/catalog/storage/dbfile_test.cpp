@@ -290,6 +290,38 @@ TEST_F(Database, ASaveLeavesNoTemporaryFileWhereTheDatabaseIsASecondNameOfItsBak
     EXPECT_FALSE(db_dirty);
 }
 
+// A member of the database's group, in a sticky directory that is not theirs, could not rename
+// over the database: the save stops before anything is made, with the message of a file that
+// cannot be opened, and the directory holds what it held.
+TEST_F(Database, ASaveInAStickyDirectoryThatNoRenameCouldFinishMakesNothing) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the files of two users need the superuser to make";
+    constexpr uid_t OWNER = 4101, SAVER = 4102;
+    constexpr gid_t GROUP = 4103;
+    fs::permissions(scratch.path,
+                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    write_file("MORVALIS.DIR", "previous");
+    ASSERT_EQ(chown("MORVALIS.DIR", OWNER, GROUP), 0);
+    ASSERT_EQ(chmod("MORVALIS.DIR", 0660), 0);
+    ASSERT_EQ(chown(".", OWNER, GROUP), 0);
+    ASSERT_EQ(chmod(".", 01777), 0);
+    build_sample();
+    shown();
+    type("w\r ");
+    EXPECT_EQ(run_as_user(SAVER, SAVER, {GROUP},
+                          [&] {
+                              run_until_idle([] { menu_run(main_menu, true); });
+                              const std::string seen = shown();
+                              return seen.find("Unable to open file MORVALIS.DIR for output") !=
+                                         std::string::npos &&
+                                     db_dirty;
+                          }),
+              0);
+    drop_keys(); // taken in the child
+    EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.DIR"));
+}
+
 TEST_F(Database, WithoutHardLinksTheBakIsACopy) {
     build_sample();
     const std::string previous(20000, 'p');
