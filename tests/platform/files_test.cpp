@@ -382,40 +382,43 @@ TEST_F(Files, AReplacementKeepsTheAccessAclAndTakesNoneFromItsDirectory) {
         GTEST_SKIP() << why;
     fs::permissions(scratch.path,
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory("plain");
     fs::create_directory("inherits");
     ASSERT_TRUE(set_acl("-d -m u:4104:rw", "inherits"));
     const struct {
         const char* file;
+        const char* folder;
         const char* acl;
         bool third_user_writes;
-        bool group_writes;
     } cases[] = {
-        {"with an ACL", "-m u:4104:rw,g::r,m::rw", true, false},
-        {"without one, in a directory that hands one down", "-b", false, false},
+        {"with an ACL", "plain", "-m u:4104:rw,g::r,m::rw", true},
+        {"with an ACL, in a directory that hands another down", "inherits",
+         "-m u:4104:rw,g::r,m::rw", true},
+        {"without one, in a directory that hands one down", "inherits", "-b", false},
     };
     for (const auto& c : cases)
         for (const kept_by backup : BACKUPS) {
             SCOPED_TRACE(std::string(c.file) + ' ' + named(backup));
-            fs::remove("inherits/saved.bak");
-            write_file("inherits/saved.dir", "old");
-            ASSERT_EQ(chown("inherits/saved.dir", OTHER_USER, SHARED_GROUP), 0);
-            ASSERT_EQ(chmod("inherits/saved.dir", 0640), 0);
-            ASSERT_TRUE(set_acl(c.acl, "inherits/saved.dir"));
-            const std::string before = acl_of("inherits/saved.dir");
+            const fs::path saved = fs::path(c.folder) / "saved.dir";
+            fs::remove(fs::path(c.folder) / "saved.bak");
+            write_file(saved, "old");
+            ASSERT_EQ(chown(saved.c_str(), OTHER_USER, SHARED_GROUP), 0);
+            ASSERT_EQ(chmod(saved.c_str(), 0640), 0);
+            ASSERT_TRUE(set_acl(c.acl, saved));
+            const std::string before = acl_of(saved);
             fault = [&](file_op op, const std::string&) {
                 return op == file_op::link && backup == kept_by::copy ? EXDEV : 0;
             };
-            ASSERT_TRUE(save_new("inherits/saved.dir", backup));
-            EXPECT_EQ(acl_of("inherits/saved.dir"), before);
+            ASSERT_TRUE(save_new(saved.string(), backup));
+            EXPECT_EQ(acl_of(saved), before);
             if (backup == kept_by::copy) {
-                EXPECT_EQ(acl_of("inherits/saved.bak"), before);
+                EXPECT_EQ(acl_of(fs::path(c.folder) / "saved.bak"), before);
             }
-            EXPECT_EQ(opens_as(THIRD_USER, THIRD_USER, "inherits/saved.dir", O_WRONLY),
-                      c.third_user_writes);
-            EXPECT_EQ(opens_as(THIRD_USER, THIRD_USER, "inherits/saved.dir", O_RDONLY),
-                      c.third_user_writes);
-            EXPECT_EQ(opens_as(ORDINARY_USER, SHARED_GROUP, "inherits/saved.dir", O_WRONLY),
-                      c.group_writes);
+            EXPECT_EQ(opens_as(THIRD_USER, THIRD_USER, saved, O_WRONLY), c.third_user_writes);
+            EXPECT_EQ(opens_as(THIRD_USER, THIRD_USER, saved, O_RDONLY), c.third_user_writes);
+            // The group may read, but not write.
+            EXPECT_TRUE(opens_as(ORDINARY_USER, SHARED_GROUP, saved, O_RDONLY));
+            EXPECT_FALSE(opens_as(ORDINARY_USER, SHARED_GROUP, saved, O_WRONLY));
         }
 }
 
