@@ -297,8 +297,8 @@ TEST_F(Indexing, ADirectoryLeftOutUnlistedGivesOnlyALowerBound) {
         write_file(root / ".morvalis-label", name + '\n');
         write_file(root / left_out / "below/lost", "");
         insert_disk('A', root);
-        fault = [unreadable](file_op, const std::string& path) {
-            return *unreadable && path.ends_with(unreadable) ? EACCES : 0;
+        fault = [locked = unreadable](file_op, const std::string& path) {
+            return *locked && path.ends_with(locked) ? EACCES : 0;
         };
         EXPECT_THAT(index(keys),
                     HasSubstr("Not all of the disk was read, at least 1 directory left out"));
