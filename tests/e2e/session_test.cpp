@@ -141,7 +141,8 @@ TEST_F(TerminalTest, EveryWayOutLeavesTheScreenClearWithoutAnAlternateScreen) {
         see(last_line);
         EXPECT_EQ(ask("#{alternate_on}"), "0");
         EXPECT_THAT(screen(), AllOf(Not(HasSubstr("║")), Not(HasSubstr("Main Menu"))));
-        // Below at most the blank line and the line of the program's own, and the shell's report.
+        // The prompt at the top: above it at most a blank line, the program's last line and the
+        // shell's report of how it ended.
         EXPECT_LE(std::stoi(ask("#{cursor_y}")), 3) << screen();
     };
     for (const auto& [leaving, status] :
