@@ -14,9 +14,11 @@ namespace {
 constexpr std::uint64_t FLUSH_INTERVAL_MS = 30;
 
 // Without mode 1036, xterm sends Alt with a letter as an accented letter. The user's own setting of
-// it is saved and restored.
+// it is saved and restored. A terminal without an alternate screen (the Linux console) ignores mode
+// 1049 and would keep the last screen drawn, so the screen is cleared in plain colours first; where
+// there is one, the clear is not seen.
 constexpr std::string_view ENTER_SCREEN = "\033[?1036s\033[?1036h\033[?1049h\033[?7l";
-constexpr std::string_view LEAVE_SCREEN = "\033[?1036r\033[0m\033[?7h\033[?1049l";
+constexpr std::string_view LEAVE_SCREEN = "\033[?1036r\033[0m\033[?7h\033[H\033[2J\033[?1049l";
 constexpr std::string_view MOUSE_ON = "\033[?1003h\033[?1006h";
 constexpr std::string_view MOUSE_OFF = "\033[?1006l\033[?1003l";
 

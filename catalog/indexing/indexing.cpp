@@ -56,11 +56,11 @@ bool has_unread_entries(count_t disk) {
     return false;
 }
 
-// A walk that was stopped cannot know how much more there is.
-void report_partial_disk(bool stopped, bool renamed) {
+// What lies below a directory left out is unknown, whether the walk stopped in it, found it too
+// deep to name or could not read it in full, so the count is only a lower bound.
+void report_partial_disk(bool renamed) {
     const std::size_t count = unread_directories.size();
-    hit_any_key(work_format("Not all of the disk was read, %s%zu %s left out%s",
-                            stopped ? "at least " : "", count,
+    hit_any_key(work_format("Not all of the disk was read, at least %zu %s left out%s", count,
                             count == 1 ? "directory" : "directories",
                             renamed ? ".\nVolume name changed to \"Incomplete\".\n"
                                       "The previous indexing of this disk has been preserved"
@@ -285,7 +285,7 @@ struct disk_pass {
         else if (replaced != NO_INDEX && remove_volume(disk.name, "replaced ", 0))
             hit_any_key("Internal error, unable to remove old disk from database");
         if (stopped || !unread_directories.empty())
-            report_partial_disk(stopped, keep_both);
+            report_partial_disk(keep_both);
         return true;
     }
 

@@ -25,7 +25,7 @@ TEST_F(TerminalTest, TheLongestPathIsIndexedSavedViewedListedAndExported) {
 
     start_at_menu("MRVDRIVE_A=disk");
     press("o i 4 r r a i Space");
-    see("Not all of the disk was read, 1 directory left out - hit any key");
+    see("Not all of the disk was read, at least 1 directory left out - hit any key");
     press("Space x r w Enter");
     see("Ready");
     press("C-q");
@@ -68,7 +68,7 @@ TEST_F(TerminalTest, AWalkStaysOnItsDriveWhenDirectoriesBecomeLinks) {
         fs::create_directory_symlink(scratch / "outside", scratch / "disk" / name);
     }
     press("y");
-    see("Not all of the disk was read, 1 directory left out - hit any key");
+    see("Not all of the disk was read, at least 1 directory left out - hit any key");
     EXPECT_THAT(screen(), HasSubstr("Unable to open "));
     press("Space x r w Enter");
     see("Ready");

@@ -134,6 +134,39 @@ TEST_F(TerminalTest, TheTerminalIsRestoredWhenASignalEndsTheProgram) {
     }
 }
 
+// As on the Linux console: the menu is drawn over the shell's screen, and must not stay there.
+TEST_F(TerminalTest, EveryWayOutLeavesTheScreenClearWithoutAnAlternateScreen) {
+    tmux("set-option -g -w alternate-screen off");
+    const auto left_clear = [&](const std::string& last_line) {
+        see(last_line);
+        EXPECT_EQ(ask("#{alternate_on}"), "0");
+        EXPECT_THAT(screen(), AllOf(Not(HasSubstr("║")), Not(HasSubstr("Main Menu"))));
+        // The prompt at the top: above it at most a blank line, the program's last line and the
+        // shell's report of how it ended.
+        EXPECT_LE(std::stoi(ask("#{cursor_y}")), 3) << screen();
+    };
+    for (const auto& [leaving, status] :
+         {std::pair{"C-q", 0}, {"TERM", 143}, {"HUP", 129}, {"ABRT", 134}}) {
+        SCOPED_TRACE(leaving);
+        start_at_menu("TERM=linux");
+        if (leaving == "C-q"s)
+            press(leaving);
+        else
+            send_signal(leaving);
+        see_exit(status);
+        left_clear("ready>");
+    }
+
+    write_script(scratch / "shell", "PS1='inner> ' exec bash --norc +o history");
+    start_at_menu("TERM=linux COMSPEC=./shell");
+    press("s");
+    left_clear("inner>");
+    press("'exit' Enter");
+    see("Morvalis Main Menu");
+    press("C-q");
+    see_exit(0);
+}
+
 TEST_F(TerminalTest, TheShellGetsTheTerminalAndTheProgramGetsItBack) {
     write_script(scratch / "shell", "PS1='inner> ' exec bash --norc +o history");
     start_at_menu("COMSPEC=./shell");

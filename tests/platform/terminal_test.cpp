@@ -140,6 +140,18 @@ TEST_F(Console, PassesItsBytesOnWhenOutputIsRedirected) {
     EXPECT_EQ(standard_output, "\033[2J\xC9text\r\n");
 }
 
+// A terminal without an alternate screen ignores mode 1049: only a clear leaves it without the
+// menu, with the cursor at the top for the shell's prompt.
+TEST_F(Console, LeavesTheScreenClearAlsoWhereThereIsNoAlternateScreen) {
+    video_put(0, make_cell(0xC9, 0x1F));
+    terminal_flush();
+    const std::size_t drawn = standard_output.size();
+    ASSERT_THAT(standard_output, HasSubstr("╔"));
+    terminal_release();
+    EXPECT_THAT(standard_output.substr(drawn),
+                testing::ContainsRegex("\033\\[0m.*\033\\[H\033\\[2J.*\033\\[\\?1049l$"));
+}
+
 TEST(Video, ClipsEveryWrite) {
     video_resize({0, 100000});
     ASSERT_EQ(video_size(), DEFAULT_SCREEN);

@@ -266,7 +266,8 @@ TEST_F(Indexing, ADiskNotReadInFullSaysSoAtItsEnd) {
     for (int level = 0; level < 20; ++level)
         put('A', (deep /= "aaaaaaaa.aaa") / "X");
     fault = [](file_op, const std::string& path) { return path.ends_with("DOS/") ? EACCES : 0; };
-    EXPECT_THAT(index("  x"), HasSubstr("Not all of the disk was read, 2 directories left out"));
+    EXPECT_THAT(index("  x"),
+                HasSubstr("Not all of the disk was read, at least 2 directories left out"));
     EXPECT_EQ(disk(0), "FIRST       20 20 N");
 
     // Stopped at "--More--": the directory it was in, and those it had not come to.
@@ -278,6 +279,30 @@ TEST_F(Indexing, ADiskNotReadInFullSaysSoAtItsEnd) {
     EXPECT_THAT(index(" {^C} "),
                 HasSubstr("Not all of the disk was read, at least 8 directories left out"));
     EXPECT_EQ(disk(0), "EMPTY       0 23 N");
+}
+
+// Each directory left out holds a directory and a file more, which the walk never saw.
+TEST_F(Indexing, ADirectoryLeftOutUnlistedGivesOnlyALowerBound) {
+    fs::path deep; // the 20th level is too deep
+    for (int level = 0; level < 20; ++level)
+        deep /= "aaaaaaaa.aaa";
+    const std::tuple<fs::path, const char*, const char*> cases[] = {
+        {deep, "", "    x"}, // two keys at "--More--", past the levels without files
+        {"locked", "locked/", "  x"},
+    };
+    for (const auto& [left_out, unreadable, keys] : cases) {
+        SCOPED_TRACE(left_out);
+        const std::string name = "PARTIAL" + std::to_string(ndisks);
+        const fs::path root = scratch / name;
+        write_file(root / ".morvalis-label", name + '\n');
+        write_file(root / left_out / "below/lost", "");
+        insert_disk('A', root);
+        fault = [locked = unreadable](file_op, const std::string& path) {
+            return *locked && path.ends_with(locked) ? EACCES : 0;
+        };
+        EXPECT_THAT(index(keys),
+                    HasSubstr("Not all of the disk was read, at least 1 directory left out"));
+    }
 }
 
 TEST_F(Indexing, ADeviceErrorDuringTheWalkLeavesASickDiskBesideTheOldCopy) {
