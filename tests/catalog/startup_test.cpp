@@ -113,6 +113,27 @@ TEST_F(StartUp, WorksInADirectoryTooDeepForADosPath) {
     EXPECT_EQ(ndisks, 1u);
 }
 
+// A save's temporary is at its longest ".morvalis-4194303-1.tmp", for the largest process id, so
+// a directory of 4,071 bytes has room for it within a host path of 4,095, as the README says.
+TEST_F(StartUp, SavesInADirectoryWhosePathHas4071Bytes) {
+    fs::path deep = fs::current_path();
+    while (deep.string().size() < 4071) {
+        const std::size_t left = 4071 - deep.string().size() - 1; // after the slash
+        deep /= std::string(left > 250 ? 200 : left, 'd');
+    }
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    ASSERT_EQ(fs::current_path().string().size(), 4071u);
+    start({}, " {Esc}");
+    add_disk("ONE");
+    type("\r\r\r\r");
+    putdb();
+    putdb(); // keeping the first as the .BAK
+    putconf();
+    putconf();
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.CNF", "MORVALIS.DIR"));
+}
+
 TEST_F(StartUp, ADateBefore1994IsQueried) {
     clock_ms = std::int64_t{757382000} * 1000; // the last minutes of 1993
     type("\r");

@@ -4,9 +4,14 @@
 #include "platform/files.h"
 #include "tests/console/fixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The host's own reading of standard input, before a test machine stands in for it.
+const auto read_standard_input = host.read_input;
 
 using Messages = BothMethods;
 INSTANTIATE_TEST_SUITE_P(, Messages, testing::Values(SCR_DOS, SCR_VGA), method_name);
@@ -214,6 +219,61 @@ TEST_P(Keyboard, AMissingMouseIsReportedOnce) {
     EXPECT_EQ(getkey(), 'k');
     EXPECT_EQ(opt_mouse, 0);
     EXPECT_THAT(screen(), HasSubstr("Mouse driver not installed"));
+}
+
+// Each key as the manual's table writes it for printf, read from a file as the program reads one:
+// the keys the keyboard sends, before the layout settings map them.
+TEST_P(Keyboard, KeysFromAFileAreTheKeysTheManualGivesForThem) {
+    const struct {
+        const char* written;
+        std::vector<int> keys;
+    } cases[] = {
+        {"\\000Q", {KEY_PGDN}},
+        {"\\000I", {KEY_PGUP}},
+        {"\\000H", {KEY_UP}},
+        {"\\000P", {KEY_DOWN}},
+        {"\\000K", {KEY_LEFT}},
+        {"\\000M", {KEY_RIGHT}},
+        {"\\000G", {KEY_HOME}},
+        {"\\000O", {KEY_END}},
+        {"\\000R", {KEY_INS}},
+        {"\\000S", {KEY_DEL}},
+        {"\\000;", {KEY_F1}},
+        {"\\000<", {KEY_F2}},
+        {"\\000=", {KEY_F3}},
+        {"\\000>", {KEY_F4}},
+        {"\\000?", {KEY_F5}},
+        {"\\000@", {KEY_F6}},
+        {"\\000A", {KEY_F7}},
+        {"\\000B", {KEY_F8}},
+        {"\\000C", {KEY_F9}},
+        {"\\000D", {KEY_F10}},
+        {"\\000u", {KEY_CTRL_END}},
+        {"\\000T", {KEY_SHIFT_F1}},
+        {"\\000h", {KEY_ALT_F1}},
+        {"\\r", {KEY_ENTER}},
+        {"\\033", {KEY_ESC}},
+        {"\\b", {KEY_BACKSPACE}},
+        {"\\006", {ctrl('F')}},
+        {"\\021", {ctrl('Q')}},
+        // A terminal's sequence is no key from a file.
+        {"\\033[6~", {KEY_ESC, '[', '6', '~'}},
+    };
+    std::string written;
+    for (const auto& c : cases)
+        written += c.written;
+    ASSERT_EQ(run_command("printf '" + written + "' >keys").status, 0);
+    const int file = open("keys", O_RDONLY);
+    ASSERT_EQ(dup2(file, STDIN_FILENO), STDIN_FILENO);
+    close(file);
+    input_is_terminal = false;
+    host.read_input = read_standard_input;
+
+    for (const auto& c : cases)
+        for (const int key : c.keys)
+            EXPECT_EQ(getkey(), key) << c.written;
+    EXPECT_EQ(exit_status_of([] { getkey(); }), 1);
+    EXPECT_EQ(standard_error, "End of input while waiting for a key\n");
 }
 
 } // namespace

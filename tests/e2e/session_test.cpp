@@ -245,6 +245,41 @@ TEST(Redirection, ALongResultOnTheScreenWaitsForQAlsoForKeysFromAFile) {
     }
 }
 
+// Long work takes the keys waiting while the keyboard's buffer holds fewer than 18 bytes: an Esc or
+// ^C among the 18 bytes after the key that began it stops it, one beyond them does not, as the
+// manual says. A quick find of 60 files writes a line, and looks at the keys, 60 times.
+TEST(Redirection, AnEscOrCtrlCInTheEighteenBytesAfterAQuickFindBeginsStopsIt) {
+    const scratch_directory scratch;
+    write_file(scratch / "disk/.morvalis-label", "MANY\n");
+    for (int file = 0; file < 60; ++file)
+        write_file(scratch / "disk" / ("f" + std::to_string(file)), "x");
+    const std::string run = "cd " + shell_word(scratch.path) +
+                            " && MRVDISP=DOS MRVDRIVE_A=" + shell_word(scratch / "disk") + ' ' +
+                            shell_word(MORVALIS_PROGRAM) + " <keys 2>/dev/null";
+    write_file(scratch / "keys", "\033ai xrw\r\021y");
+    ASSERT_EQ(run_command(run).status, 0);
+
+    const auto ahead = [](int letters, const std::string& then) {
+        return std::string(letters, 'z') + then;
+    };
+    const struct {
+        std::string ahead;
+        bool stops;
+    } cases[] = {
+        {ahead(0, "\033"), true},       {ahead(17, "\033"), true}, {ahead(18, "\033"), false},
+        {ahead(15, "\0P\033"s), true}, // Down takes two bytes
+        {ahead(16, "\0P\033"s), false}, {ahead(17, "\003"), true}, {ahead(18, "\003"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.ahead));
+        // Enter loads the database; the second Enter after the pattern begins the work.
+        write_file(scratch / "keys", "\r\006*\r\r" + c.ahead + "y\021y");
+        const std::string output = run_command(run).output;
+        EXPECT_EQ(output.find("Abort printing (Y/N)?") != std::string::npos, c.stops);
+        EXPECT_EQ(output.find("---Top: PgDn or Q for menu---") != std::string::npos, !c.stops);
+    }
+}
+
 // The manual's unattended lines, run as they stand there, on a tree larger than the first limits:
 // 1,051 directories and 10,500 files. The plain line stops at a limit and writes nothing, the one
 // for a large tree writes everything, and so does that one with the limits that the manual's
