@@ -132,8 +132,8 @@ std::optional<std::string> link_target(const std::string& path) {
 }
 
 // In a sticky directory only the owner of the file or of the directory, or the superuser, may
-// rename over the file: a save that could not must not begin, for what it links there could not
-// be removed again.
+// rename over the file: a save that could not, over the file or over its backup, must not begin,
+// for what it links there could not be removed again.
 bool replaceable(const std::string& directory, const struct stat& file) {
     const uid_t user = geteuid();
     struct stat info {};
@@ -182,6 +182,34 @@ std::optional<std::string> access_acl(const std::function<ssize_t(void*, std::si
     }
 }
 
+// The entries of an access ACL that stand for the owner, the group (its mask, where there is one)
+// and everyone else take the bits of `mode`, as a change to that mode would set them: the ACL then
+// grants no more than the mode that follows it. The entries are those of the kernel's own layout:
+// a version word, then a tag, the permissions and an id for each, little-endian.
+std::string with_mode(std::string acl, mode_t mode) {
+    constexpr std::size_t HEADER = 4;
+    constexpr std::size_t ENTRY = 8;
+    constexpr unsigned USER_OBJ = 0x01, GROUP_OBJ = 0x04, MASK = 0x10, OTHER = 0x20;
+    const auto tag_at = [&](std::size_t at) {
+        return static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
+    };
+    bool masked = false;
+    for (std::size_t at = HEADER; at + ENTRY <= acl.size(); at += ENTRY)
+        masked |= tag_at(at) == MASK;
+    for (std::size_t at = HEADER; at + ENTRY <= acl.size(); at += ENTRY) {
+        const unsigned tag = tag_at(at);
+        const int shift = tag == USER_OBJ                      ? 6
+                          : tag == (masked ? MASK : GROUP_OBJ) ? 3
+                          : tag == OTHER                       ? 0
+                                                               : -1;
+        if (shift >= 0) {
+            acl[at + 2] = static_cast<char>(mode >> shift & 7);
+            acl[at + 3] = 0;
+        }
+    }
+    return acl;
+}
+
 // The permissions are set after the last write and after the owner, since a write by an ordinary
 // user and a change of owner both clear setuid and setgid. The ACL comes first, as setting it
 // sets the mode's bits too; where the replaced file had none, none that the directory handed down
@@ -189,11 +217,11 @@ std::optional<std::string> access_acl(const std::function<ssize_t(void*, std::si
 bool sync_and_close(dos_stream& stream, const std::optional<kept_permissions>& kept = {}) {
     if (kept && stream.flush()) {
         const int fd = stream.descriptor();
-        if (kept->acl)
-            fsetxattr(fd, ACCESS_ACL, kept->acl->data(), kept->acl->size(), 0);
-        else
+        // An ACL that cannot be set must not leave one that the directory handed down.
+        if (!kept->acl || fsetxattr(fd, ACCESS_ACL, kept->acl->data(), kept->acl->size(), 0) != 0)
             fremovexattr(fd, ACCESS_ACL);
-        fchmod(fd, kept->mode);
+        [[maybe_unused]] const int moded =
+            host_call(file_op::own, stream.host_path(), [&] { return fchmod(fd, kept->mode); });
     }
     const bool synced = stream.sync();
     return stream.close() && synced;
@@ -230,7 +258,8 @@ kept_permissions kept_from(const struct stat& model, int fd,
         mode &= ~S_ISUID;
     if (!seen || made.st_gid != model.st_gid)
         mode = (mode & ~(S_ISGID | 070)) | (mode & 07) << 3;
-    return {mode, access_acl(get)};
+    const auto acl = access_acl(get);
+    return {mode, acl ? std::optional(with_mode(*acl, mode)) : std::nullopt};
 }
 
 bool link_file(const std::string& from, temporary_file& to, const std::string& directory) {
@@ -411,6 +440,8 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
         backup_ = *backup;
         struct stat kept {};
         backup_exists_ = lstat(backup_.c_str(), &kept) == 0;
+        if (backup_exists_ && !replaceable(directory_, kept))
+            return false;
     }
 
     // The new file takes the permissions and owner of the one it replaces, not those of its

@@ -391,17 +391,21 @@ std::optional<bool> kernel_allows_write(int fd, const char* name, int flags) {
 // For the superuser by the permission bits, for a file made read-only is meant to stay as it is;
 // for anyone else as the kernel answers, and by the bits where it cannot.
 bool may_write(const struct stat& info, int fd, const char* name, int flags) {
-    static const uid_t user = geteuid();
-    static const std::vector<gid_t> groups = [] {
-        std::vector<gid_t> ids(std::max(getgroups(0, nullptr), 0));
-        ids.resize(std::max(getgroups(static_cast<int>(ids.size()), ids.data()), 0));
-        ids.push_back(getegid());
-        return ids;
-    }();
+    // The user is asked each time, the groups only for another user: a child process may have
+    // become someone else.
+    const uid_t user = geteuid();
     if (user != 0 && (fd >= 0 || fd == AT_FDCWD))
         if (const auto allowed = kernel_allows_write(fd, name, flags))
             return *allowed;
     if (user == 0 || user == info.st_uid)
         return info.st_mode & S_IWUSR;
+    static uid_t groups_of = 0;
+    static std::vector<gid_t> groups;
+    if (groups_of != user) {
+        groups.resize(std::max(getgroups(0, nullptr), 0));
+        groups.resize(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0));
+        groups.push_back(getegid());
+        groups_of = user;
+    }
     return info.st_mode & (std::ranges::count(groups, info.st_gid) ? S_IWGRP : S_IWOTH);
 }

@@ -25,6 +25,7 @@ public:
     explicit operator bool() const { return state_.fd >= 0; }
     // For calls on the file itself, such as its mode; negative when there is none.
     int descriptor() const { return state_.fd; }
+    const std::string& host_path() const { return state_.host_path; }
     // Whether a read or a write has failed. Nothing more is written after that.
     bool failed() const { return state_.failed; }
     // Before the first transfer only; false when memory is short.

@@ -24,6 +24,13 @@ protected:
         dos_set_critical_handler([](int code) { return last_device_error = code; });
     }
     static int take_error() { return std::exchange(last_device_error, NO_DEVICE_ERROR); }
+    // "open", a folder that every user may write in, below a scratch directory they may pass.
+    void open_folder() {
+        fs::permissions(scratch.path,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        fs::create_directory("open");
+        ASSERT_EQ(chmod("open", 0777), 0);
+    }
 };
 
 TEST_F(Files, AreCreatedRenamedAndDeleted) {
@@ -313,11 +320,8 @@ TEST_F(Files, TheFileBeingWrittenLetsNobodyInThatTheFinishedFileKeepsOut) {
 TEST_F(Files, SetuidAndSetgidGoWithTheOwnerAndTheGroupTheyBelongTo) {
     if (geteuid() != 0)
         GTEST_SKIP() << "the files of two users need the superuser to make";
-    fs::permissions(scratch.path,
-                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::create_directory("open");
+    open_folder();
     ASSERT_EQ(chown("open", OTHER_USER, SHARED_GROUP), 0);
-    ASSERT_EQ(chmod("open", 0777), 0);
     const struct {
         const char* saver;
         std::vector<gid_t> groups;
@@ -422,16 +426,44 @@ TEST_F(Files, AReplacementKeepsTheAccessAclAndTakesNoneFromItsDirectory) {
         }
 }
 
+// Where the group cannot be kept, the group that the file has instead holds at no instant the
+// rights of the one it had, which an ACL's mask would give it until the mode is set.
+TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
+    if (const std::string why = why_no_acls(); !why.empty())
+        GTEST_SKIP() << why;
+    open_folder();
+    write_file("open/saved.dir", "old");
+    ASSERT_EQ(chown("open/saved.dir", OTHER_USER, SHARED_GROUP), 0);
+    ASSERT_EQ(chmod("open/saved.dir", 0664), 0);
+    ASSERT_TRUE(set_acl("-m u:4104:rw,g::rw,m::rw", "open/saved.dir"));
+    EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                          [&] {
+                              bool private_enough = true;
+                              // Before the owner is given, and before the mode is set.
+                              fault = [&](file_op op, const std::string& path) {
+                                  struct stat info {};
+                                  if (op == file_op::own && stat(path.c_str(), &info) == 0 &&
+                                      (info.st_mode & 0777 & ~0644) != 0) {
+                                      std::cerr << path << " was " << octal(info.st_mode) << '\n';
+                                      private_enough = false;
+                                  }
+                                  return 0;
+                              };
+                              return save_new("open/saved.dir", kept_by::link) && private_enough;
+                          }),
+              0);
+    EXPECT_EQ(permissions_of("open/saved.dir"), "4102:4102 644");
+    EXPECT_EQ(acl_of("open/saved.dir"), "user::rw-\nuser:4104:rw-\t#effective:r--\n"
+                                        "group::rw-\t#effective:r--\nmask::r--\nother::r--\n\n");
+}
+
 // For anyone but the superuser, the kernel says what may be written, ACLs included: an ACL that
 // lets a user write a file that the bits keep from them lets them write over it, and erase it as
 // a .BAK; without it they stay kept out.
 TEST_F(Files, AnOrdinaryUserWritesWhatAnAclLetsThemWrite) {
     if (const std::string why = why_no_acls(); !why.empty())
         GTEST_SKIP() << why;
-    fs::permissions(scratch.path,
-                    fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::create_directory("open");
-    ASSERT_EQ(chmod("open", 0777), 0);
+    open_folder();
     for (const bool granted : {true, false}) {
         SCOPED_TRACE(granted ? "with an ACL that grants writing" : "without");
         for (const char* name : {"open/export.txt", "open/saved.bak"}) {
@@ -469,15 +501,20 @@ TEST_F(Files, ASaveThatNoRenameCouldFinishInAStickyDirectoryIsRefusedAtOnce) {
         GTEST_SKIP() << "the files of other users need the superuser to make";
     fs::permissions(scratch.path,
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    constexpr uid_t NONE = 0; // no .BAK there before
     const struct {
         const char* owners;
         uid_t directory;
         uid_t file;
-        bool saved;
+        uid_t bak;
+        bool saved_alone;
+        bool saved_with_bak;
     } cases[] = {
-        {"neither is the saver's", OTHER_USER, OTHER_USER, false},
-        {"the directory is the saver's", ORDINARY_USER, OTHER_USER, true},
-        {"the file is the saver's", OTHER_USER, ORDINARY_USER, true},
+        {"neither is the saver's", OTHER_USER, OTHER_USER, NONE, false, false},
+        {"the directory is the saver's", ORDINARY_USER, OTHER_USER, NONE, true, true},
+        {"the file is the saver's", OTHER_USER, ORDINARY_USER, NONE, true, true},
+        {"the file is the saver's, its .BAK another's", OTHER_USER, ORDINARY_USER, OTHER_USER, true,
+         false},
     };
     for (const auto& c : cases)
         for (const kept_by backup : {kept_by::nothing, kept_by::link}) {
@@ -486,17 +523,30 @@ TEST_F(Files, ASaveThatNoRenameCouldFinishInAStickyDirectoryIsRefusedAtOnce) {
             fs::create_directory("sticky");
             ASSERT_EQ(chown("sticky", c.directory, SHARED_GROUP), 0);
             ASSERT_EQ(chmod("sticky", 01777), 0);
-            write_file("sticky/saved.dir", "old");
-            ASSERT_EQ(chown("sticky/saved.dir", c.file, SHARED_GROUP), 0);
-            ASSERT_EQ(chmod("sticky/saved.dir", 0660), 0);
+            std::vector<std::string> left = {"saved.dir"};
+            for (const auto& [name, owner] : {std::pair{"saved.dir", c.file}, {"saved.bak", c.bak}})
+                if (owner != NONE) {
+                    const fs::path made = fs::path("sticky") / name;
+                    write_file(made, "old");
+                    ASSERT_EQ(chown(made.c_str(), owner, SHARED_GROUP), 0);
+                    ASSERT_EQ(chmod(made.c_str(), 0660), 0);
+                }
+            const bool saved = backup == kept_by::nothing ? c.saved_alone : c.saved_with_bak;
+            // A refused save makes, links and writes nothing, not even for a moment.
             EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {SHARED_GROUP},
-                                  [&] { return save_new("sticky/saved.dir", backup); }),
-                      c.saved ? 0 : 1);
-            EXPECT_EQ(read_file("sticky/saved.dir"), c.saved ? "new" : "old");
-            const bool backed_up = c.saved && backup == kept_by::link;
-            const std::vector<std::string> left =
-                backed_up ? std::vector<std::string>{"saved.bak", "saved.dir"}
-                          : std::vector<std::string>{"saved.dir"};
+                                  [&] {
+                                      bool made = false;
+                                      fault = [&](file_op op, const std::string&) {
+                                          made |= op == file_op::create || op == file_op::link;
+                                          return 0;
+                                      };
+                                      return save_new("sticky/saved.dir", backup) == saved &&
+                                             (saved || !made);
+                                  }),
+                      0);
+            EXPECT_EQ(read_file("sticky/saved.dir"), saved ? "new" : "old");
+            if (c.bak != NONE || (saved && backup == kept_by::link))
+                left.insert(left.begin(), "saved.bak");
             EXPECT_EQ(names_in("sticky"), left);
         }
 }
