@@ -458,15 +458,15 @@ TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
 }
 
 // For anyone but the superuser, the kernel says what may be written, ACLs included: an ACL that
-// lets a user write a file that the bits keep from them lets them write over it, and erase it as
-// a .BAK; without it they stay kept out.
+// lets a user write a file that the bits keep from them lets them write over it, erase it as a
+// .BAK and print to it; without it they stay kept out.
 TEST_F(Files, AnOrdinaryUserWritesWhatAnAclLetsThemWrite) {
     if (const std::string why = why_no_acls(); !why.empty())
         GTEST_SKIP() << why;
     open_folder();
     for (const bool granted : {true, false}) {
         SCOPED_TRACE(granted ? "with an ACL that grants writing" : "without");
-        for (const char* name : {"open/export.txt", "open/saved.bak"}) {
+        for (const char* name : {"open/export.txt", "open/saved.bak", "open/port"}) {
             write_file(name, "kept");
             ASSERT_EQ(chown(name, OTHER_USER, OTHER_USER), 0);
             ASSERT_EQ(chmod(name, 0644), 0);
@@ -491,6 +491,15 @@ TEST_F(Files, AnOrdinaryUserWritesWhatAnAclLetsThemWrite) {
                               }),
                   granted ? 0 : 1);
         EXPECT_EQ(read_file("open/saved.bak"), granted ? "old" : "kept");
+        setenv("MRVPORT_LPT2", (fs::current_path() / "open/port").c_str(), 1);
+        EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                              [&] {
+                                  dos_stream port = dos_open_printer("LPT2", false);
+                                  return granted ? port && port.write("n") && port.close()
+                                                 : !port && take_error() == DEVICE_NOT_READY;
+                              }),
+                  0);
+        EXPECT_EQ(read_file("open/port"), granted ? "keptn" : "kept");
     }
 }
 
