@@ -391,14 +391,18 @@ std::optional<bool> kernel_allows_write(int fd, const char* name, int flags) {
 // For the superuser by the permission bits, for a file made read-only is meant to stay as it is;
 // for anyone else as the kernel answers, and by the bits where it cannot.
 bool may_write(const struct stat& info, int fd, const char* name, int flags) {
-    // The user is asked each time, the groups only for another user: a child process may have
-    // become someone else.
+    // The user is asked each time: a child process may have become someone else.
     const uid_t user = geteuid();
     if (user != 0 && (fd >= 0 || fd == AT_FDCWD))
         if (const auto allowed = kernel_allows_write(fd, name, flags))
             return *allowed;
+    return bits_allow_write(info, user);
+}
+
+bool bits_allow_write(const struct stat& info, uid_t user) {
     if (user == 0 || user == info.st_uid)
         return info.st_mode & S_IWUSR;
+    // The groups are asked only for another user.
     static uid_t groups_of = 0;
     static std::vector<gid_t> groups;
     if (groups_of != user) {

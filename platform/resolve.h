@@ -75,6 +75,8 @@ std::optional<std::string> true_directory(std::string_view dos_path);
 // faccessat. Without either, by the permission bits alone.
 bool may_write(const struct stat& info, int fd = -1, const char* name = "",
                int flags = AT_EMPTY_PATH);
+// By the permission bits alone, for `user`, who may be asked once for a whole directory.
+bool bits_allow_write(const struct stat& info, uid_t user);
 
 // Closes a descriptor after a failed call, keeping that call's errno for the caller.
 void close_keeping_errno(int fd);

@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-void add_entry(dir_search& search, DIR* directory, const alias_entry& entry, unsigned attributes) {
+// `user` is the one who reads the directory, asked once for all of its entries.
+void add_entry(dir_search& search, DIR* directory, const alias_entry& entry, unsigned attributes,
+               uid_t user) {
     struct stat info {};
     if (fstatat(dirfd(directory), entry.host_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         search.incomplete |= errno != ENOENT; // one that was deleted meanwhile is no loss
@@ -18,7 +21,7 @@ void add_entry(dir_search& search, DIR* directory, const alias_entry& entry, uns
     }
     if (entry.is_directory ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))
         return;
-    if (!entry.is_directory && !may_write(info))
+    if (!entry.is_directory && !bits_allow_write(info, user))
         attributes |= ATTR_READ_ONLY;
     const std::uint64_t size = entry.is_directory ? 0 : info.st_size;
     search.entries.push_back(
@@ -37,11 +40,12 @@ const found_entry* dos_find_first(dir_search& search, std::string_view path, uns
     if (!listing)
         return nullptr;
 
+    const uid_t user = geteuid();
     const auto offer = [&](const alias_entry& entry, bool hidden) {
         const unsigned has =
             (entry.is_directory ? ATTR_DIRECTORY : ATTR_ARCHIVE) | (hidden ? +ATTR_HIDDEN : 0);
         if (!(has & (ATTR_DIRECTORY | ATTR_HIDDEN) & ~attributes) && (has & required) == required)
-            add_entry(search, listing->handle.get(), entry, has);
+            add_entry(search, listing->handle.get(), entry, has, user);
     };
 
     if (const std::string_view leaf = leaf_of(path); leaf.find_first_of("*?") == leaf.npos) {
