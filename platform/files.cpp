@@ -6,10 +6,13 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -131,14 +134,36 @@ std::optional<std::string> link_target(const std::string& path) {
     return target.string();
 }
 
-// In a sticky directory only the owner of the file or of the directory, or the superuser, may
-// rename over the file: a save that could not, over the file or over its backup, must not begin,
-// for what it links there could not be removed again.
+// Whether the user namespace's map in /proc, uid_map or gid_map, has `id`. Where it cannot be
+// read, as in the initial namespace, which maps every id.
+bool namespace_maps(const char* map, unsigned id) {
+    std::ifstream ranges(map);
+    if (!ranges)
+        return true;
+    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;)
+        if (id >= inside && id - inside < count)
+            return true;
+    return false;
+}
+
+bool holds_capability(int capability) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
+    return syscall(SYS_capget, &header, sets.data()) == 0 &&
+           (sets[capability / 32].effective >> capability % 32 & 1);
+}
+
+// In a sticky directory only the owner of the file or of the directory may rename over the file,
+// or one who holds CAP_FOWNER over it: in their user namespace, and only over a file whose owner
+// and group that namespace maps, as the kernel judges it. A save that could not, over the file or
+// over its backup, must not begin, for what it links there could not be removed again.
 bool replaceable(const std::string& directory, const struct stat& file) {
     const uid_t user = geteuid();
     struct stat info {};
-    return user == 0 || user == file.st_uid || stat(directory.c_str(), &info) != 0 ||
-           !(info.st_mode & S_ISVTX) || user == info.st_uid;
+    return user == file.st_uid || stat(directory.c_str(), &info) != 0 ||
+           !(info.st_mode & S_ISVTX) || user == info.st_uid ||
+           (holds_capability(CAP_FOWNER) && namespace_maps("/proc/self/uid_map", file.st_uid) &&
+            namespace_maps("/proc/self/gid_map", file.st_gid));
 }
 
 std::string directory_of(const std::string& path) {
@@ -213,17 +238,32 @@ std::string with_mode(std::string acl, mode_t mode) {
 // The permissions are set after the last write and after the owner, since a write by an ordinary
 // user and a change of owner both clear setuid and setgid. The ACL comes first, as setting it
 // sets the mode's bits too; where the replaced file had none, none that the directory handed down
-// is left. Each is refused only by filesystems without modes or ACLs.
-bool sync_and_close(dos_stream& stream, const std::optional<kept_permissions>& kept = {}) {
-    if (kept && stream.flush()) {
-        const int fd = stream.descriptor();
-        // An ACL that cannot be set must not leave one that the directory handed down.
-        if (!kept->acl || fsetxattr(fd, ACCESS_ACL, kept->acl->data(), kept->acl->size(), 0) != 0)
-            fremovexattr(fd, ACCESS_ACL);
-        [[maybe_unused]] const int moded =
-            host_call(file_op::own, stream.host_path(), [&] { return fchmod(fd, kept->mode); });
-    }
-    const bool synced = stream.sync();
+// is left. A filesystem without ACLs, or whose modes are fixed, refuses the calls: that is no
+// failure where the file comes out as the one it replaces was.
+bool keep_permissions(dos_stream& stream, const kept_permissions& kept) {
+    const int fd = stream.descriptor();
+    const std::string& path = stream.host_path();
+    const auto set_acl = [&] {
+        return kept.acl ? fsetxattr(fd, ACCESS_ACL, kept.acl->data(), kept.acl->size(), 0)
+                        : fremovexattr(fd, ACCESS_ACL);
+    };
+    const auto acl_of_file = [&](void* bytes, std::size_t size) {
+        return fgetxattr(fd, ACCESS_ACL, bytes, size);
+    };
+    if (host_call(kept.acl ? file_op::set_acl : file_op::remove_acl, path, set_acl) != 0 &&
+        access_acl(acl_of_file) != kept.acl)
+        return false;
+    struct stat made {};
+    return host_call(file_op::set_mode, path, [&] { return fchmod(fd, kept.mode); }) == 0 ||
+           (fstat(fd, &made) == 0 && (made.st_mode & 07777) == kept.mode);
+}
+
+// Where the file cannot be given the permissions it keeps, it is closed without being synced, for
+// it is not to stand: `refused` then says so.
+bool sync_and_close(dos_stream& stream, const std::optional<kept_permissions>& kept,
+                    bool& refused) {
+    refused = kept && stream.flush() && !keep_permissions(stream, *kept);
+    const bool synced = !refused && stream.sync();
     return stream.close() && synced;
 }
 
@@ -286,7 +326,8 @@ bool copy_file(const std::string& from, temporary_file& to, const std::string& d
     while (const std::size_t count = source.read(block.data(), block.size()))
         if (!copy.write({block.data(), count}))
             return false;
-    if (source.failed() || !sync_and_close(copy, kept))
+    bool refused = false;
+    if (source.failed() || !sync_and_close(copy, kept, refused))
         return false;
     const timespec times[] = {info.st_atim, info.st_mtim};
     utimensat(AT_FDCWD, to.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -455,7 +496,7 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
 }
 
 bool file_replacement::finish() {
-    return sync_and_close(stream_, kept_);
+    return sync_and_close(stream_, kept_, permissions_refused_);
 }
 
 file_replacement::result file_replacement::commit() {

@@ -60,8 +60,11 @@ public:
     bool begin(std::string_view path, std::string_view backup_path = {},
                links through = links::followed);
     dos_stream& stream() { return stream_; }
-    // Gets the new contents onto the medium and closes the stream.
+    // Gets the new contents onto the medium with the permissions it keeps, and closes the stream.
     bool finish();
+    // Whether finish failed because the new file could not be given those permissions, which is
+    // to be told as a failed write.
+    bool permissions_refused() const { return permissions_refused_; }
     result commit();
     // Commits this file and then the other, or neither. For files begun without a backup path.
     bool commit_with(file_replacement& other);
@@ -84,5 +87,6 @@ private:
     std::string left_over_;
     std::optional<kept_permissions> kept_;
     bool backup_exists_ = false;
+    bool permissions_refused_ = false;
     bool linked_ = false;
 };

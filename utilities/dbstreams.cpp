@@ -96,7 +96,8 @@ void db_output::finish() {
     if (!file_->stream().flush())
         write_error();
     if (!file_->finish())
-        give_up_on_files(utility->close_error);
+        give_up_on_files(file_->permissions_refused() ? utility->write_error
+                                                      : utility->close_error);
 }
 
 void db_output::commit() {

@@ -72,7 +72,7 @@ const char* save_as(const std::string& bak_name) {
     if (!write_database(file.stream()))
         return "Error writing file";
     if (!file.finish())
-        return "Error closing file";
+        return file.permissions_refused() ? "Error writing file" : "Error closing file";
 
     // Through a link, the files are not where their DOS names say.
     const std::string old_name =

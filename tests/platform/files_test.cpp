@@ -281,10 +281,12 @@ TEST_F(Files, TheFileBeingWrittenLetsNobodyInThatTheFinishedFileKeepsOut) {
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const mode_t umask_was = umask(0);
     std::vector<std::string> let_in;
-    // Where the temporary is reached before it is given its owner and group.
+    // Where the temporary is reached before it is given its owner and group, and before it takes
+    // its mode.
     fault = [&](file_op op, const std::string& path) {
         for (const int flags : {O_RDONLY, O_WRONLY})
-            if (op == file_op::own && opens_as(THIRD_USER, getegid(), path, flags))
+            if ((op == file_op::own || op == file_op::set_mode) &&
+                opens_as(THIRD_USER, getegid(), path, flags))
                 let_in.push_back(path.substr(path.rfind('/') + 1) +
                                  (flags == O_RDONLY ? " read" : " written"));
         return 0;
@@ -442,7 +444,8 @@ TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
                               // Before the owner is given, and before the mode is set.
                               fault = [&](file_op op, const std::string& path) {
                                   struct stat info {};
-                                  if (op == file_op::own && stat(path.c_str(), &info) == 0 &&
+                                  if ((op == file_op::own || op == file_op::set_mode) &&
+                                      stat(path.c_str(), &info) == 0 &&
                                       (info.st_mode & 0777 & ~0644) != 0) {
                                       std::cerr << path << " was " << octal(info.st_mode) << '\n';
                                       private_enough = false;

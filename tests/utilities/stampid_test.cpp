@@ -77,6 +77,15 @@ TEST_F(Stamp, EndsAFailureAsAlwaysAndStillWithStatus1) {
     EXPECT_THAT(said, EndsWith("Error positioning to patch number of files\n"
                                "Error writing output file\n\n** Done **\n"));
     EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.DIR"));
+
+    // The permissions of the output it replaces are a part of it, as its bytes are.
+    write_file("ID-ADDED.DIR", "previous");
+    ASSERT_EQ(chmod("ID-ADDED.DIR", 0644), 0);
+    fail(file_op::set_mode, EPERM);
+    EXPECT_EQ(in_script(stamp_main, {"*", "*"}, "\ny"), 1);
+    EXPECT_THAT(said, EndsWith("Error writing output file\n\n** Done **\n"));
+    EXPECT_EQ(read_file("ID-ADDED.DIR"), "previous");
+    EXPECT_THAT(names_in("."), ElementsAre("ID-ADDED.DIR", "MORVALIS.DIR"));
 }
 
 TEST_F(Stamp, OnlyTheExtendedLayoutMayGrowBeyond15Bits) {

@@ -218,8 +218,11 @@ TEST_F(Config, AFailedSaveLeavesThePreviousFile) {
         {file_op::sync, EIO, "Error writing configuration file"},
         {file_op::close, EDQUOT, "Error writing configuration file"},
         {file_op::rename, EIO, "Error writing configuration file"},
+        // The new file would stand with the mode it was written with, 0600.
+        {file_op::set_mode, EPERM, "Error writing configuration file"},
     };
     write_file("MORVALIS.CNF", "previous");
+    ASSERT_EQ(chmod("MORVALIS.CNF", 0644), 0);
     for (const auto& c : cases) {
         fail(c.op, c.error);
         EXPECT_THAT(run(putconf, "\r "), AllOf(HasSubstr(c.message), Not(HasSubstr("CNF saved"))));

@@ -232,6 +232,86 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
     }
 }
 
+// Mode and owner, and the access ACL as getfacl writes it.
+std::string permissions_of(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return "missing";
+    return std::to_string(info.st_mode & 07777) + ' ' +
+           run_command("getfacl -cp " + shell_word(path) + " 2>&1").output;
+}
+
+bool set_acl(const std::string& options, const fs::path& path) {
+    return run_command("setfacl " + options + ' ' + shell_word(path) + " 2>/dev/null").status == 0;
+}
+
+// The new file's permissions are part of it: where the kept ACL, the removal of one that the
+// directory hands down or the kept mode cannot be set, the save fails as a failed write does, and
+// so does the copy that keeps the previous file where it cannot be linked. Where the file comes
+// out as meant all the same, as on a filesystem without ACLs or with fixed modes, nothing failed.
+TEST_F(Database, PermissionsThatCannotBeSetFailTheSaveAndChangeNothing) {
+    write_file("MORVALIS.DIR", "previous");
+    if (!set_acl("-m u:4104:r", "MORVALIS.DIR"))
+        GTEST_SKIP() << "no ACLs here";
+    const struct {
+        const char* what;
+        mode_t mode;
+        const char* acl;
+        bool inherits; // the directory hands an ACL down
+        file_op op;
+        int error;
+        bool at_copy; // at the copy of the previous file, for the .BAK
+        const char* message;
+    } cases[] = {
+        {"the ACL", 0640, "-m u:4104:rw,m::rw", false, file_op::set_acl, ENOSPC, false,
+         "Error writing file"},
+        {"the ACL of the copy", 0640, "-m u:4104:rw", false, file_op::set_acl, EPERM, true,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
+        {"the removal of the ACL handed down", 0640, "", true, file_op::remove_acl, EPERM, false,
+         "Error writing file"},
+        {"the mode", 0644, "", false, file_op::set_mode, EPERM, false, "Error writing file"},
+        {"the mode of the copy", 0644, "", false, file_op::set_mode, EPERM, true,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
+        {"no ACLs to remove, on a filesystem without them", 0640, "", false, file_op::remove_acl,
+         EOPNOTSUPP, false, nullptr},
+        {"a fixed mode that the file has already", 0600, "", false, file_op::set_mode, EPERM, false,
+         nullptr},
+    };
+    build_sample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("MORVALIS.DIR", "previous");
+        write_file("MORVALIS.BAK", "older");
+        ASSERT_EQ(chmod("MORVALIS.DIR", c.mode), 0);
+        ASSERT_TRUE(set_acl("-b", "MORVALIS.DIR") && (!*c.acl || set_acl(c.acl, "MORVALIS.DIR")));
+        ASSERT_TRUE(set_acl(c.inherits ? "-d -m u:4104:rw" : "-k", "."));
+        const std::string before = permissions_of("MORVALIS.DIR");
+        int calls = 0;
+        fault = [&](file_op op, const std::string&) {
+            if (op == file_op::link && c.at_copy)
+                return EXDEV;
+            return op == c.op && calls++ == (c.at_copy ? 1 : 0) ? c.error : 0;
+        };
+        const std::string shown = save(c.message ? "\r " : "\r");
+        fault = nullptr;
+        ASSERT_TRUE(set_acl("-k", "."));
+        EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+        if (!c.message) {
+            EXPECT_THAT(shown, HasSubstr("Ready"));
+            EXPECT_EQ(read_file("MORVALIS.BAK"), "previous");
+            EXPECT_EQ(permissions_of("MORVALIS.DIR"), before);
+            EXPECT_FALSE(db_dirty);
+            db_dirty = true;
+            continue;
+        }
+        EXPECT_THAT(shown, AllOf(HasSubstr(c.message), Not(HasSubstr("Ready"))));
+        EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
+        EXPECT_EQ(permissions_of("MORVALIS.DIR"), before);
+        EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
+        EXPECT_TRUE(db_dirty);
+    }
+}
+
 TEST_F(Database, WhatASaveReportsMatchesTheFilesItLeaves) {
     const auto save_by_key = [this] {
         shown();
