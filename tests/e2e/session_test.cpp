@@ -247,36 +247,53 @@ TEST(Redirection, ALongResultOnTheScreenWaitsForQAlsoForKeysFromAFile) {
 
 // Long work takes the keys waiting while the keyboard's buffer holds fewer than 18 bytes: an Esc or
 // ^C among the 18 bytes after the key that began it stops it, one beyond them does not, as the
-// manual says. A quick find of 60 files writes a line, and looks at the keys, 60 times.
-TEST(Redirection, AnEscOrCtrlCInTheEighteenBytesAfterAQuickFindBeginsStopsIt) {
+// manual says. A quick find of 60 files writes a line, and looks at the keys, 60 times; indexing
+// looks at them for each of the disk's 60 files.
+TEST(Redirection, AnEscOrCtrlCInTheEighteenBytesAfterLongWorkBeginsStopsIt) {
     const scratch_directory scratch;
-    write_file(scratch / "disk/.morvalis-label", "MANY\n");
     for (int file = 0; file < 60; ++file)
         write_file(scratch / "disk" / ("f" + std::to_string(file)), "x");
     const std::string run = "cd " + shell_word(scratch.path) +
                             " && MRVDISP=DOS MRVDRIVE_A=" + shell_word(scratch / "disk") + ' ' +
                             shell_word(MORVALIS_PROGRAM) + " <keys 2>/dev/null";
-    write_file(scratch / "keys", "\033ai xrw\r\021y");
+    write_file(scratch / "keys", "\033ai eMANY\rxrw\r\021y");
     ASSERT_EQ(run_command(run).status, 0);
 
+    struct long_work {
+        const char* keys; // up to the one that begins it
+        const char* stopped;
+        const char* ended;
+    };
+    // Enter loads the database; the second Enter after the pattern begins the work.
+    const long_work find = {"\r\006*\r\r", "Abort printing (Y/N)?",
+                            "---Top: PgDn or Q for menu---"};
+    // The disk has no label: it is named as it is read, and the Enter after the name begins the
+    // work. Counted from the Space, the Esc after 17 letters would be the 24th byte.
+    const long_work index = {"\033ai eNAME\r", "Not all of the disk was read", "if done: Z"};
     const auto ahead = [](int letters, const std::string& then) {
         return std::string(letters, 'z') + then;
     };
     const struct {
+        const long_work& work;
         std::string ahead;
         bool stops;
     } cases[] = {
-        {ahead(0, "\033"), true},       {ahead(17, "\033"), true}, {ahead(18, "\033"), false},
-        {ahead(15, "\0P\033"s), true}, // Down takes two bytes
-        {ahead(16, "\0P\033"s), false}, {ahead(17, "\003"), true}, {ahead(18, "\003"), false},
+        {find, ahead(0, "\033"), true},
+        {find, ahead(17, "\033"), true},
+        {find, ahead(18, "\033"), false},
+        {find, ahead(15, "\0P\033"s), true}, // Down takes two bytes
+        {find, ahead(16, "\0P\033"s), false},
+        {find, ahead(17, "\003"), true},
+        {find, ahead(18, "\003"), false},
+        {index, ahead(17, "\033"), true},
+        {index, ahead(18, "\033"), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.ahead));
-        // Enter loads the database; the second Enter after the pattern begins the work.
-        write_file(scratch / "keys", "\r\006*\r\r" + c.ahead + "y\021y");
+        SCOPED_TRACE(testing::PrintToString(c.work.keys + c.ahead));
+        write_file(scratch / "keys", c.work.keys + c.ahead + "y\021y");
         const std::string output = run_command(run).output;
-        EXPECT_EQ(output.find("Abort printing (Y/N)?") != std::string::npos, c.stops);
-        EXPECT_EQ(output.find("---Top: PgDn or Q for menu---") != std::string::npos, !c.stops);
+        EXPECT_EQ(output.find(c.work.stopped) != std::string::npos, c.stops);
+        EXPECT_EQ(output.find(c.work.ended) != std::string::npos, !c.stops);
     }
 }
 
