@@ -150,7 +150,7 @@ bool holds_capability(int capability) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
     return syscall(SYS_capget, &header, sets.data()) == 0 &&
-           (sets[capability / 32].effective >> capability % 32 & 1);
+           ((sets[capability / 32].effective >> (capability % 32)) & 1) != 0;
 }
 
 // In a sticky directory only the owner of the file or of the directory may rename over the file,
