@@ -134,16 +134,31 @@ std::optional<std::string> link_target(const std::string& path) {
     return target.string();
 }
 
-// Whether the user namespace's map in /proc, uid_map or gid_map, has `id`. Where it cannot be
-// read, as in the initial namespace, which maps every id.
-bool namespace_maps(const char* map, unsigned id) {
+// Whether `id`, as the user namespace shows it, is one that its map in /proc (uid_map or gid_map)
+// has. Every id that the map lacks shows as the overflow id, which then stands for nobody in
+// particular, unless the map has every id. Where the map cannot be read, every id counts as mapped,
+// as in the initial namespace.
+bool namespace_maps(const char* map, const char* overflow, unsigned id) {
     std::ifstream ranges(map);
     if (!ranges)
         return true;
-    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;)
-        if (id >= inside && id - inside < count)
-            return true;
-    return false;
+    bool mapped = false;
+    bool whole = false;
+    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;) {
+        mapped |= id >= inside && id - inside < count;
+        whole |= inside == 0 && count >= UINT32_MAX;
+    }
+    unsigned shown = 65534;
+    std::ifstream(overflow) >> shown;
+    return mapped && (whole || id != shown);
+}
+
+bool maps_user(uid_t id) {
+    return namespace_maps("/proc/self/uid_map", "/proc/sys/kernel/overflowuid", id);
+}
+
+bool maps_group(gid_t id) {
+    return namespace_maps("/proc/self/gid_map", "/proc/sys/kernel/overflowgid", id);
 }
 
 bool holds_capability(int capability) {
@@ -158,12 +173,13 @@ bool holds_capability(int capability) {
 // and group that namespace maps, as the kernel judges it. A save that could not, over the file or
 // over its backup, must not begin, for what it links there could not be removed again.
 bool replaceable(const std::string& directory, const struct stat& file) {
-    const uid_t user = geteuid();
     struct stat info {};
-    return user == file.st_uid || stat(directory.c_str(), &info) != 0 ||
-           !(info.st_mode & S_ISVTX) || user == info.st_uid ||
-           (holds_capability(CAP_FOWNER) && namespace_maps("/proc/self/uid_map", file.st_uid) &&
-            namespace_maps("/proc/self/gid_map", file.st_gid));
+    if (stat(directory.c_str(), &info) != 0 || !(info.st_mode & S_ISVTX))
+        return true;
+    const uid_t user = geteuid();
+    const auto is_user = [&](uid_t owner) { return owner == user && maps_user(owner); };
+    return is_user(file.st_uid) || is_user(info.st_uid) ||
+           (holds_capability(CAP_FOWNER) && maps_user(file.st_uid) && maps_group(file.st_gid));
 }
 
 std::string directory_of(const std::string& path) {
@@ -253,9 +269,11 @@ bool keep_permissions(dos_stream& stream, const kept_permissions& kept) {
     if (host_call(kept.acl ? file_op::set_acl : file_op::remove_acl, path, set_acl) != 0 &&
         access_acl(acl_of_file) != kept.acl)
         return false;
+    // Even where it succeeds, a change of mode drops setgid for a saver outside the group, so only
+    // what the file shows counts.
+    host_call(file_op::set_mode, path, [&] { return fchmod(fd, kept.mode); });
     struct stat made {};
-    return host_call(file_op::set_mode, path, [&] { return fchmod(fd, kept.mode); }) == 0 ||
-           (fstat(fd, &made) == 0 && (made.st_mode & 07777) == kept.mode);
+    return fstat(fd, &made) == 0 && (made.st_mode & 07777) == kept.mode;
 }
 
 // Where the file cannot be given the permissions it keeps, it is closed without being synced, for

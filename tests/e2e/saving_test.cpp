@@ -5,8 +5,6 @@
 
 #include <gmock/gmock.h>
 
-#include <sstream>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,26 +21,28 @@ const std::string AS_SAVER = "setpriv --reuid=4102 --regid=4102 --clear-groups "
 const std::string IN_NAMESPACE = AS_SAVER + "unshare -Ur ";
 const std::string WITH_CHOWN = AS_SAVER + "--inh-caps=+chown --ambient-caps=+chown ";
 const std::string WITH_FOWNER = AS_SAVER + "--inh-caps=+fowner --ambient-caps=+fowner ";
+const std::string WITH_BOTH = AS_SAVER + "--inh-caps=+chown,+fowner --ambient-caps=+chown,+fowner ";
+
+// Runs its arguments as the root of a user namespace whose map, as a container's does, holds the
+// 65,536 ids from 100000 on, among them the overflow id that every id it does not map shows as.
+// The map is written from outside, once the namespace is there.
+constexpr const char* IN_CONTAINER = R"script(exec 3<&0
+setpriv --reuid=100000 --regid=100000 --clear-groups unshare -U sh -c \
+    'while [ -z "$(cat /proc/self/uid_map)" ]; do sleep 0.01; done; exec "$@"' - "$@" <&3 &
+while [ "$(readlink /proc/$!/ns/user)" = "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
+echo 0 100000 65536 >/proc/$!/uid_map && echo 0 100000 65536 >/proc/$!/gid_map || kill $!
+wait $!
+)script";
 
 command_result shell(const std::string& command) {
     return run_command(command + " 2>&1");
 }
 
-// Owner, group and mode, and the access ACL as getfacl writes it.
-std::string permissions_of(const fs::path& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return "missing";
-    return std::to_string(info.st_uid) + ':' + std::to_string(info.st_gid) + ' ' +
-           (std::ostringstream() << std::oct << (info.st_mode & 07777)).str() + '\n' +
-           shell("getfacl -cp " + shell_word(path)).output;
-}
-
 // Empty where the saver can be staged here, else why not.
-std::string why_not_staged() {
+std::string why_not_staged(const fs::path& in_container) {
     if (geteuid() != 0)
         return "staging another user needs the superuser";
-    for (const std::string& tool : {IN_NAMESPACE, WITH_CHOWN, WITH_FOWNER})
+    for (const std::string& tool : {IN_NAMESPACE, WITH_BOTH, in_container.string() + ' '})
         if (const auto tried = shell(tool + "true"); tried.status != 0)
             return "the kernel refuses `" + tool + "`: " + tried.output;
     const scratch_directory probe;
@@ -58,10 +58,12 @@ std::string why_not_staged() {
 // may stand. In a sticky directory a namespace's root has no power over another's file, which
 // CAP_FOWNER gives: the one is refused before anything is made, the other saves.
 TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseChanges) {
-    if (const std::string why = why_not_staged(); !why.empty())
-        GTEST_SKIP() << why;
     const scratch_directory scratch;
     ASSERT_EQ(chmod(scratch.path.c_str(), 0711), 0);
+    write_script(scratch / "in-container", IN_CONTAINER);
+    const std::string in_container = (scratch / "in-container").string() + ' ';
+    if (const std::string why = why_not_staged(scratch / "in-container"); !why.empty())
+        GTEST_SKIP() << why;
     write_file(scratch / "keys", "\033ai xrw\r\021y");
     ASSERT_EQ(run_command("cd " + shell_word(scratch.path) + " && MRVDISP=DOS MRVDRIVE_A=" +
                           shell_word(SOURCE_DIR "/examples/pictures") + ' ' +
@@ -89,8 +91,13 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
          "-d -m u:4104:rw,g:4105:rw", "", "Error writing file"},
         {"the root of a user namespace, in a sticky directory", IN_NAMESPACE, 01777, OWNER, 0666,
          "", "", "Unable to open file C:.*MORVALIS\\.DIR for output"},
+        {"the root of a container, in a sticky directory", in_container, 01777, OWNER, 0666, "", "",
+         "Unable to open file C:.*MORVALIS\\.DIR for output"},
         {"CAP_FOWNER, in a sticky directory", WITH_FOWNER, 01777, OWNER, 0666, "", "",
          "Old file renamed C:.*MORVALIS\\.BAK"},
+        // Keeping a group it is not a member of, it cannot keep that group's setgid.
+        {"CAP_CHOWN and CAP_FOWNER, over a setgid file of another group", WITH_BOTH, 0777, OWNER,
+         02775, "", "", "Error writing file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saver);
@@ -108,7 +115,7 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
                 ASSERT_EQ(shell("setfacl " + std::string(options) + ' ' + shell_word(path)).status,
                           0);
             }
-        const std::string before = permissions_of(folder / "MORVALIS.DIR");
+        const std::string before = permissions_and_acl(folder / "MORVALIS.DIR");
 
         const std::string output =
             run_command("cd " + shell_word(folder) + " && MRVDISP=DOS " + c.runs_as +
@@ -118,11 +125,11 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
         if (std::string_view(c.message).starts_with("Old file renamed")) {
             EXPECT_THAT(output, HasSubstr("Ready"));
             EXPECT_EQ(read_file(folder / "MORVALIS.BAK"), database);
-            EXPECT_EQ(permissions_of(folder / "MORVALIS.BAK"), before);
+            EXPECT_EQ(permissions_and_acl(folder / "MORVALIS.BAK"), before);
             continue;
         }
         EXPECT_EQ(read_file(folder / "MORVALIS.DIR"), database);
-        EXPECT_EQ(permissions_of(folder / "MORVALIS.DIR"), before);
+        EXPECT_EQ(permissions_and_acl(folder / "MORVALIS.DIR"), before);
         EXPECT_THAT(names_in(folder), ElementsAre("MORVALIS.DIR"));
     }
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,15 @@ command_result run_command(const std::string& shell_command) {
         output.append(buffer, count);
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string permissions_and_acl(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return "missing";
+    return std::to_string(info.st_uid) + ':' + std::to_string(info.st_gid) + ' ' +
+           (std::ostringstream() << std::oct << (info.st_mode & 07777)).str() + '\n' +
+           run_command("getfacl -cp " + shell_word(path) + " 2>&1").output;
 }
 
 std::string shell_word(const std::string& text) {

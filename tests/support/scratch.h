@@ -36,6 +36,9 @@ command_result run_command(const std::string& shell_command);
 // As one word of a shell command.
 std::string shell_word(const std::string& text);
 
+// Owner, group and mode, as "4101:4103 640", then the access ACL as getfacl writes it.
+std::string permissions_and_acl(const fs::path& path);
+
 // Runs `work` in a child process under another user, who is a member of `groups` as well as of
 // `group`. Returns the child's exit status: 0 where `work` returned true. Needs the superuser.
 int run_as_user(uid_t user, gid_t group, const std::vector<gid_t>& groups,

@@ -232,15 +232,6 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
     }
 }
 
-// Mode and owner, and the access ACL as getfacl writes it.
-std::string permissions_of(const fs::path& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return "missing";
-    return std::to_string(info.st_mode & 07777) + ' ' +
-           run_command("getfacl -cp " + shell_word(path) + " 2>&1").output;
-}
-
 bool set_acl(const std::string& options, const fs::path& path) {
     return run_command("setfacl " + options + ' ' + shell_word(path) + " 2>/dev/null").status == 0;
 }
@@ -285,7 +276,8 @@ TEST_F(Database, PermissionsThatCannotBeSetFailTheSaveAndChangeNothing) {
         ASSERT_EQ(chmod("MORVALIS.DIR", c.mode), 0);
         ASSERT_TRUE(set_acl("-b", "MORVALIS.DIR") && (!*c.acl || set_acl(c.acl, "MORVALIS.DIR")));
         ASSERT_TRUE(set_acl(c.inherits ? "-d -m u:4104:rw" : "-k", "."));
-        const std::string before = permissions_of("MORVALIS.DIR");
+        const std::string before = permissions_and_acl("MORVALIS.DIR");
+        const std::string bak_before = permissions_and_acl("MORVALIS.BAK");
         int calls = 0;
         fault = [&](file_op op, const std::string&) {
             if (op == file_op::link && c.at_copy)
@@ -299,15 +291,16 @@ TEST_F(Database, PermissionsThatCannotBeSetFailTheSaveAndChangeNothing) {
         if (!c.message) {
             EXPECT_THAT(shown, HasSubstr("Ready"));
             EXPECT_EQ(read_file("MORVALIS.BAK"), "previous");
-            EXPECT_EQ(permissions_of("MORVALIS.DIR"), before);
+            EXPECT_EQ(permissions_and_acl("MORVALIS.DIR"), before);
             EXPECT_FALSE(db_dirty);
             db_dirty = true;
             continue;
         }
         EXPECT_THAT(shown, AllOf(HasSubstr(c.message), Not(HasSubstr("Ready"))));
         EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
-        EXPECT_EQ(permissions_of("MORVALIS.DIR"), before);
+        EXPECT_EQ(permissions_and_acl("MORVALIS.DIR"), before);
         EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
+        EXPECT_EQ(permissions_and_acl("MORVALIS.BAK"), bak_before);
         EXPECT_TRUE(db_dirty);
     }
 }
