@@ -54,8 +54,9 @@ std::string why_not_staged(const fs::path& in_container) {
 }
 
 // The ACL names ids that the namespace does not map, so the kernel refuses it to the new file; a
-// saver who may give a file away but not set its mode leaves it with the directory's ACL; neither
-// may stand. In a sticky directory a namespace's root has no power over another's file, which
+// saver who may give a file away but not set its mode leaves it with the directory's ACL, and one
+// who keeps a group it is not in loses that group's setgid; none of them may stand. In a sticky
+// directory a namespace's root, a container's too, has no power over another's file, which
 // CAP_FOWNER gives: the one is refused before anything is made, the other saves.
 TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseChanges) {
     const scratch_directory scratch;
