@@ -4,10 +4,12 @@
 #include "platform/deverror.h"
 #include "platform/resolve.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -134,31 +136,68 @@ std::optional<std::string> link_target(const std::string& path) {
     return target.string();
 }
 
-// Whether `id`, as the user namespace shows it, is one that its map in /proc (uid_map or gid_map)
-// has. Every id that the map lacks shows as the overflow id, which then stands for nobody in
-// particular, unless the map has every id. Where the map cannot be read, every id counts as mapped,
-// as in the initial namespace.
-bool namespace_maps(const char* map, const char* overflow, unsigned id) {
-    std::ifstream ranges(map);
-    if (!ranges)
-        return true;
-    bool mapped = false;
+// How the saver's user namespace shows one kind of id. Read once: a namespace's maps cannot change
+// once written, and a child that enters another namespace reads its own.
+struct namespace_ids {
+    // Each the first id inside and how many follow it.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    bool readable = false;
     bool whole = false;
+    unsigned overflow = 65534;
+};
+
+namespace_ids read_ids(const char* map, const char* overflow) {
+    namespace_ids ids;
+    std::ifstream ranges(map);
+    ids.readable = static_cast<bool>(ranges);
     for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;) {
-        mapped |= id >= inside && id - inside < count;
-        whole |= inside == 0 && count >= UINT32_MAX;
+        ids.ranges.emplace_back(inside, count);
+        ids.whole |= inside == 0 && count >= UINT32_MAX;
     }
-    unsigned shown = 65534;
-    std::ifstream(overflow) >> shown;
-    return mapped && (whole || id != shown);
+    if (unsigned shown = 0; !ids.whole && std::ifstream(overflow) >> shown)
+        ids.overflow = shown;
+    return ids;
+}
+
+enum class id_kind { user, group };
+
+const namespace_ids& shown_ids(id_kind kind) {
+    static std::array<std::optional<namespace_ids>, 2> known;
+    [[maybe_unused]] static const int forgotten_in_child =
+        pthread_atfork(nullptr, nullptr, [] { known = {}; });
+    auto& ids = known[kind == id_kind::group];
+    if (!ids)
+        ids = kind == id_kind::user
+                  ? read_ids("/proc/self/uid_map", "/proc/sys/kernel/overflowuid")
+                  : read_ids("/proc/self/gid_map", "/proc/sys/kernel/overflowgid");
+    return *ids;
+}
+
+// Every id that the namespace's map lacks shows as the overflow id, which then stands for nobody
+// in particular, unless the map has every id. Without the map, it still does: no file is given to
+// it, and no power over a file is claimed through it.
+bool is_nobody(id_kind kind, unsigned id) {
+    const namespace_ids& ids = shown_ids(kind);
+    return !ids.whole && id == ids.overflow;
+}
+
+// Whether the namespace's map has `id`. Where the map cannot be read, every id but nobody counts as
+// mapped, as in the initial namespace.
+bool namespace_maps(id_kind kind, unsigned id) {
+    const namespace_ids& ids = shown_ids(kind);
+    const bool listed =
+        !ids.readable || std::any_of(ids.ranges.begin(), ids.ranges.end(), [&](auto range) {
+            return id >= range.first && id - range.first < range.second;
+        });
+    return listed && !is_nobody(kind, id);
 }
 
 bool maps_user(uid_t id) {
-    return namespace_maps("/proc/self/uid_map", "/proc/sys/kernel/overflowuid", id);
+    return namespace_maps(id_kind::user, id);
 }
 
 bool maps_group(gid_t id) {
-    return namespace_maps("/proc/self/gid_map", "/proc/sys/kernel/overflowgid", id);
+    return namespace_maps(id_kind::group, id);
 }
 
 bool holds_capability(int capability) {
@@ -206,43 +245,58 @@ void sync_directory(const std::string& path) {
 
 constexpr const char* ACCESS_ACL = "system.posix_acl_access";
 
-// Read through `get`, a getxattr of a path or of a descriptor. None where the file has none, or
-// its filesystem keeps none.
-std::optional<std::string> access_acl(const std::function<ssize_t(void*, std::size_t)>& get) {
+// Read through `get`, a getxattr of `path` or of its descriptor, into `acl`: none where the file
+// has none, or its filesystem keeps none. False where the system does not say which.
+bool access_acl(const std::string& path, const std::function<ssize_t(void*, std::size_t)>& get,
+                std::optional<std::string>& acl) {
+    acl.reset();
+    const auto get_acl = [&](void* bytes, std::size_t size) {
+        return host_call(file_op::get_acl, path, [&] { return get(bytes, size); });
+    };
     for (;;) {
-        const ssize_t size = get(nullptr, 0);
-        if (size < 0)
-            return {};
-        std::string bytes(size, '\0');
-        if (const ssize_t read = get(bytes.data(), bytes.size()); read >= 0) {
-            bytes.resize(read);
-            return bytes;
+        if (const ssize_t size = get_acl(nullptr, 0); size >= 0) {
+            std::string bytes(size, '\0');
+            if (const ssize_t read = get_acl(bytes.data(), bytes.size()); read >= 0) {
+                bytes.resize(read);
+                acl = std::move(bytes);
+                return true;
+            }
         }
         if (errno != ERANGE) // grown meanwhile
-            return {};
+            return errno == ENODATA || errno == EOPNOTSUPP;
     }
+}
+
+// The kernel's own layout of an access ACL: a version word, then a tag, the permissions and an id
+// for each entry, little-endian.
+constexpr std::size_t ACL_HEADER = 4;
+constexpr std::size_t ACL_ENTRY = 8;
+constexpr unsigned USER_OBJ = 0x01, GROUP_OBJ = 0x04, MASK = 0x10, OTHER = 0x20;
+
+unsigned tag_at(const std::string& acl, std::size_t at) {
+    return static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
+}
+
+bool has_mask(const std::string& acl) {
+    for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY)
+        if (tag_at(acl, at) == MASK)
+            return true;
+    return false;
 }
 
 // The entries of an access ACL that stand for the owner, the group (its mask, where there is one)
 // and everyone else take the bits of `mode`, as a change to that mode would set them: the ACL then
-// grants no more than the mode that follows it. The entries are those of the kernel's own layout:
-// a version word, then a tag, the permissions and an id for each, little-endian.
-std::string with_mode(std::string acl, mode_t mode) {
-    constexpr std::size_t HEADER = 4;
-    constexpr std::size_t ENTRY = 8;
-    constexpr unsigned USER_OBJ = 0x01, GROUP_OBJ = 0x04, MASK = 0x10, OTHER = 0x20;
-    const auto tag_at = [&](std::size_t at) {
-        return static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
-    };
-    bool masked = false;
-    for (std::size_t at = HEADER; at + ENTRY <= acl.size(); at += ENTRY)
-        masked |= tag_at(at) == MASK;
-    for (std::size_t at = HEADER; at + ENTRY <= acl.size(); at += ENTRY) {
-        const unsigned tag = tag_at(at);
-        const int shift = tag == USER_OBJ                      ? 6
-                          : tag == (masked ? MASK : GROUP_OBJ) ? 3
-                          : tag == OTHER                       ? 0
-                                                               : -1;
+// grants no more than the mode that follows it. A group that is not kept gets no more than
+// everyone else; where there is a mask, through its own entry, for the mask limits the users and
+// groups that the ACL names too.
+std::string with_mode(std::string acl, mode_t mode, bool group_kept) {
+    const bool masked = has_mask(acl);
+    for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY) {
+        const unsigned tag = tag_at(acl, at);
+        const int shift = tag == USER_OBJ                                     ? 6
+                          : tag == (masked ? MASK : GROUP_OBJ)                ? 3
+                          : tag == OTHER || (tag == GROUP_OBJ && !group_kept) ? 0
+                                                                              : -1;
         if (shift >= 0) {
             acl[at + 2] = static_cast<char>(mode >> shift & 7);
             acl[at + 3] = 0;
@@ -266,8 +320,10 @@ bool keep_permissions(dos_stream& stream, const kept_permissions& kept) {
     const auto acl_of_file = [&](void* bytes, std::size_t size) {
         return fgetxattr(fd, ACCESS_ACL, bytes, size);
     };
-    if (host_call(kept.acl ? file_op::set_acl : file_op::remove_acl, path, set_acl) != 0 &&
-        access_acl(acl_of_file) != kept.acl)
+    std::optional<std::string> acl;
+    if (!kept.acl_known ||
+        (host_call(kept.acl ? file_op::set_acl : file_op::remove_acl, path, set_acl) != 0 &&
+         (!access_acl(path, acl_of_file, acl) || acl != kept.acl)))
         return false;
     // Even where it succeeds, a change of mode drops setgid for a saver outside the group, so only
     // what the file shows counts.
@@ -294,11 +350,12 @@ dos_stream open_temporary(temporary_file& file, const std::string& directory,
     });
     if (fd >= 0 && model) {
         // All are refused by filesystems without owners. An ordinary user cannot give a file
-        // away, but can keep its group, so that a file shared through its group stays shared.
+        // away, but can keep its group, so that a file shared through its group stays shared. An
+        // id that stands for nobody would give the file to whoever the namespace maps it to.
+        const uid_t owner = is_nobody(id_kind::user, model->st_uid) ? -1 : model->st_uid;
+        const gid_t group = is_nobody(id_kind::group, model->st_gid) ? -1 : model->st_gid;
         [[maybe_unused]] const int owned = host_call(file_op::own, file.path(), [&] {
-            return fchown(fd, model->st_uid, model->st_gid) == 0
-                       ? 0
-                       : fchown(fd, static_cast<uid_t>(-1), model->st_gid);
+            return fchown(fd, owner, group) == 0 ? 0 : fchown(fd, static_cast<uid_t>(-1), group);
         });
     }
     return {fd, file.path(), stream_mode::binary};
@@ -307,17 +364,25 @@ dos_stream open_temporary(temporary_file& file, const std::string& directory,
 // What the file open as `fd`, made by open_temporary, takes from `model`, whose ACL `get` reads.
 // setuid and setgid belong to an owner and a group: where the new file could not be given them,
 // the bits go, and the group it has instead gets no more than everyone else.
-kept_permissions kept_from(const struct stat& model, int fd,
+kept_permissions kept_from(const struct stat& model, int fd, const std::string& path,
                            const std::function<ssize_t(void*, std::size_t)>& get) {
-    mode_t mode = model.st_mode & 07777;
+    kept_permissions kept{model.st_mode & 07777, {}};
     struct stat made {};
     const bool seen = fstat(fd, &made) == 0;
-    if (!seen || made.st_uid != model.st_uid)
-        mode &= ~S_ISUID;
-    if (!seen || made.st_gid != model.st_gid)
-        mode = (mode & ~(S_ISGID | 070)) | (mode & 07) << 3;
-    const auto acl = access_acl(get);
-    return {mode, acl ? std::optional(with_mode(*acl, mode)) : std::nullopt};
+    if (!seen || made.st_uid != model.st_uid || is_nobody(id_kind::user, model.st_uid))
+        kept.mode &= ~S_ISUID;
+    const bool group_kept =
+        seen && made.st_gid == model.st_gid && !is_nobody(id_kind::group, model.st_gid);
+    kept.acl_known = access_acl(path, get, kept.acl);
+    if (!group_kept) {
+        kept.mode &= ~S_ISGID;
+        // A mask stays what it was: the group's own entry is cut instead.
+        if (!kept.acl || !has_mask(*kept.acl))
+            kept.mode = (kept.mode & ~070) | (kept.mode & 07) << 3;
+    }
+    if (kept.acl)
+        kept.acl = with_mode(*kept.acl, kept.mode, group_kept);
+    return kept;
 }
 
 bool link_file(const std::string& from, temporary_file& to, const std::string& directory) {
@@ -337,7 +402,7 @@ bool copy_file(const std::string& from, temporary_file& to, const std::string& d
     if (!source || fstat(fd, &info) != 0)
         return false;
     dos_stream copy = open_temporary(to, directory, &info);
-    const auto kept = kept_from(info, copy.descriptor(), [&](void* bytes, std::size_t size) {
+    const auto kept = kept_from(info, copy.descriptor(), from, [&](void* bytes, std::size_t size) {
         return fgetxattr(fd, ACCESS_ACL, bytes, size);
     });
     std::array<char, 8192> block;
@@ -507,9 +572,10 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
     // backup.
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
     if (exists && stream_)
-        kept_ = kept_from(previous, stream_.descriptor(), [&](void* bytes, std::size_t size) {
-            return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
-        });
+        kept_ =
+            kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
+                return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
+            });
     return static_cast<bool>(stream_);
 }
 

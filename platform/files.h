@@ -44,6 +44,8 @@ struct kept_permissions {
     mode_t mode;
     // The bytes of the access ACL; none where the file had none.
     std::optional<std::string> acl;
+    // False where the file's ACL could not be read, so that the new file cannot keep it.
+    bool acl_known = true;
 };
 
 // Writes a file beside the one it replaces and swaps the two only when it is complete. Until

@@ -16,6 +16,7 @@ enum class file_op {
     open,
     create,
     own,
+    get_acl,
     set_acl,
     remove_acl,
     set_mode,

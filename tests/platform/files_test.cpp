@@ -428,26 +428,39 @@ TEST_F(Files, AReplacementKeepsTheAccessAclAndTakesNoneFromItsDirectory) {
         }
 }
 
+// What the owning group may do, as getfacl shows it: "r--", say.
+std::string group_rights(const fs::path& path) {
+    const std::string acl = acl_of(path);
+    const std::size_t at = acl.find("group::");
+    if (at == std::string::npos)
+        return "unknown";
+    const std::string line = acl.substr(at, acl.find('\n', at) - at);
+    const std::size_t effective = line.find("#effective:");
+    return effective == std::string::npos ? line.substr(7, 3) : line.substr(effective + 11, 3);
+}
+
 // Where the group cannot be kept, the group that the file has instead holds at no instant the
-// rights of the one it had, which an ACL's mask would give it until the mode is set.
+// rights of the one it had, which an ACL's mask would give it until the mode is set; it gets what
+// everyone else gets, through its own entry, so that the mask, and with it what the users and
+// groups that the ACL names may do, stays as it was.
 TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
     if (const std::string why = why_no_acls(); !why.empty())
         GTEST_SKIP() << why;
+    constexpr gid_t NAMED_GROUP = 4108;
+    constexpr uid_t IN_NAMED_GROUP = 4105;
     open_folder();
     write_file("open/saved.dir", "old");
     ASSERT_EQ(chown("open/saved.dir", OTHER_USER, SHARED_GROUP), 0);
     ASSERT_EQ(chmod("open/saved.dir", 0664), 0);
-    ASSERT_TRUE(set_acl("-m u:4104:rw,g::rw,m::rw", "open/saved.dir"));
+    ASSERT_TRUE(set_acl("-m u:4104:rw,g:4108:rw,g::rw,m::rw", "open/saved.dir"));
     EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
                           [&] {
                               bool private_enough = true;
                               // Before the owner is given, and before the mode is set.
                               fault = [&](file_op op, const std::string& path) {
-                                  struct stat info {};
                                   if ((op == file_op::own || op == file_op::set_mode) &&
-                                      stat(path.c_str(), &info) == 0 &&
-                                      (info.st_mode & 0777 & ~0644) != 0) {
-                                      std::cerr << path << " was " << octal(info.st_mode) << '\n';
+                                      group_rights(path).find('w') != std::string::npos) {
+                                      std::cerr << path << " let its group write\n";
                                       private_enough = false;
                                   }
                                   return 0;
@@ -455,9 +468,13 @@ TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
                               return save_new("open/saved.dir", kept_by::link) && private_enough;
                           }),
               0);
-    EXPECT_EQ(permissions_of("open/saved.dir"), "4102:4102 644");
-    EXPECT_EQ(acl_of("open/saved.dir"), "user::rw-\nuser:4104:rw-\t#effective:r--\n"
-                                        "group::rw-\t#effective:r--\nmask::r--\nother::r--\n\n");
+    EXPECT_EQ(permissions_of("open/saved.dir"), "4102:4102 664");
+    EXPECT_EQ(acl_of("open/saved.dir"), "user::rw-\nuser:4104:rw-\ngroup::r--\ngroup:4108:rw-\n"
+                                        "mask::rw-\nother::r--\n\n");
+    EXPECT_TRUE(opens_as(THIRD_USER, THIRD_USER, "open/saved.dir", O_WRONLY));
+    EXPECT_TRUE(opens_as(IN_NAMED_GROUP, NAMED_GROUP, "open/saved.dir", O_WRONLY));
+    EXPECT_FALSE(opens_as(IN_NAMED_GROUP, ORDINARY_USER, "open/saved.dir", O_WRONLY));
+    EXPECT_TRUE(opens_as(IN_NAMED_GROUP, ORDINARY_USER, "open/saved.dir", O_RDONLY));
 }
 
 // For anyone but the superuser, the kernel says what may be written, ACLs included: an ACL that

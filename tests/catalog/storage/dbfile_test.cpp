@@ -251,22 +251,25 @@ TEST_F(Database, PermissionsThatCannotBeSetFailTheSaveAndChangeNothing) {
         bool inherits; // the directory hands an ACL down
         file_op op;
         int error;
-        bool at_copy; // at the copy of the previous file, for the .BAK
+        bool at_copy;  // at the copy of the previous file, for the .BAK
+        int read_back; // the error with which the new file's ACL is then read back, if any
         const char* message;
     } cases[] = {
-        {"the ACL", 0640, "-m u:4104:rw,m::rw", false, file_op::set_acl, ENOSPC, false,
+        {"the ACL", 0640, "-m u:4104:rw,m::rw", false, file_op::set_acl, ENOSPC, false, 0,
          "Error writing file"},
-        {"the ACL of the copy", 0640, "-m u:4104:rw", false, file_op::set_acl, EPERM, true,
+        {"the ACL of the copy", 0640, "-m u:4104:rw", false, file_op::set_acl, EPERM, true, 0,
          "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
-        {"the removal of the ACL handed down", 0640, "", true, file_op::remove_acl, EPERM, false,
+        {"the removal of the ACL handed down", 0640, "", true, file_op::remove_acl, EPERM, false, 0,
          "Error writing file"},
-        {"the mode", 0644, "", false, file_op::set_mode, EPERM, false, "Error writing file"},
-        {"the mode of the copy", 0644, "", false, file_op::set_mode, EPERM, true,
+        {"the removal of the ACL handed down, where it cannot be read back", 0640, "", true,
+         file_op::remove_acl, EIO, false, EIO, "Error writing file"},
+        {"the mode", 0644, "", false, file_op::set_mode, EPERM, false, 0, "Error writing file"},
+        {"the mode of the copy", 0644, "", false, file_op::set_mode, EPERM, true, 0,
          "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
         {"no ACLs to remove, on a filesystem without them", 0640, "", false, file_op::remove_acl,
-         EOPNOTSUPP, false, nullptr},
+         EOPNOTSUPP, false, 0, nullptr},
         {"a fixed mode that the file has already", 0600, "", false, file_op::set_mode, EPERM, false,
-         nullptr},
+         0, nullptr},
     };
     build_sample();
     for (const auto& c : cases) {
@@ -279,10 +282,15 @@ TEST_F(Database, PermissionsThatCannotBeSetFailTheSaveAndChangeNothing) {
         const std::string before = permissions_and_acl("MORVALIS.DIR");
         const std::string bak_before = permissions_and_acl("MORVALIS.BAK");
         int calls = 0;
+        bool failed = false;
         fault = [&](file_op op, const std::string&) {
             if (op == file_op::link && c.at_copy)
                 return EXDEV;
-            return op == c.op && calls++ == (c.at_copy ? 1 : 0) ? c.error : 0;
+            if (op == file_op::get_acl && failed)
+                return c.read_back;
+            const bool fails = op == c.op && calls++ == (c.at_copy ? 1 : 0);
+            failed |= fails;
+            return fails ? c.error : 0;
         };
         const std::string shown = save(c.message ? "\r " : "\r");
         fault = nullptr;
