@@ -19,18 +19,23 @@ constexpr uid_t SAVER = 4102;
 
 const std::string AS_SAVER = "setpriv --reuid=4102 --regid=4102 --clear-groups ";
 const std::string IN_NAMESPACE = AS_SAVER + "unshare -Ur ";
+// The same with /proc covered, so that the namespace's maps cannot be read.
+const std::string WITHOUT_PROC =
+    AS_SAVER + "unshare -Urm sh -c 'mount -t tmpfs none /proc && exec \"$@\"' - ";
 const std::string WITH_CHOWN = AS_SAVER + "--inh-caps=+chown --ambient-caps=+chown ";
 const std::string WITH_FOWNER = AS_SAVER + "--inh-caps=+fowner --ambient-caps=+fowner ";
 const std::string WITH_BOTH = AS_SAVER + "--inh-caps=+chown,+fowner --ambient-caps=+chown,+fowner ";
 
-// Runs its arguments as the root of a user namespace whose map, as a container's does, holds the
-// 65,536 ids from 100000 on, among them the overflow id that every id it does not map shows as.
-// The map is written from outside, once the namespace is there.
+// Runs its arguments, after the first, as the root of a user namespace whose map, as a container's
+// does, holds the 65,536 ids from the first argument on, among them the overflow id that every id
+// it does not map shows as. The map is written from outside, once the namespace is there.
 constexpr const char* IN_CONTAINER = R"script(exec 3<&0
-setpriv --reuid=100000 --regid=100000 --clear-groups unshare -U sh -c \
+base=$1
+shift
+setpriv --reuid=$base --regid=$base --clear-groups unshare -U sh -c \
     'while [ -z "$(cat /proc/self/uid_map)" ]; do sleep 0.01; done; exec "$@"' - "$@" <&3 &
 while [ "$(readlink /proc/$!/ns/user)" = "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
-echo 0 100000 65536 >/proc/$!/uid_map && echo 0 100000 65536 >/proc/$!/gid_map || kill $!
+echo 0 $base 65536 >/proc/$!/uid_map && echo 0 $base 65536 >/proc/$!/gid_map || kill $!
 wait $!
 )script";
 
@@ -38,11 +43,11 @@ command_result shell(const std::string& command) {
     return run_command(command + " 2>&1");
 }
 
-// Empty where the saver can be staged here, else why not.
-std::string why_not_staged(const fs::path& in_container) {
+// Empty where the savers can be staged here, else why not.
+std::string why_not_staged(const std::vector<std::string>& tools) {
     if (geteuid() != 0)
         return "staging another user needs the superuser";
-    for (const std::string& tool : {IN_NAMESPACE, WITH_BOTH, in_container.string() + ' '})
+    for (const std::string& tool : tools)
         if (const auto tried = shell(tool + "true"); tried.status != 0)
             return "the kernel refuses `" + tool + "`: " + tried.output;
     const scratch_directory probe;
@@ -57,48 +62,78 @@ std::string why_not_staged(const fs::path& in_container) {
 // saver who may give a file away but not set its mode leaves it with the directory's ACL, and one
 // who keeps a group it is not in loses that group's setgid; none of them may stand. In a sticky
 // directory a namespace's root, a container's too, has no power over another's file, which
-// CAP_FOWNER gives: the one is refused before anything is made, the other saves.
+// CAP_FOWNER gives: the one is refused before anything is made, also where /proc is covered, the
+// other saves. A container's root saves over a file whose owner it does not map, and gives no file
+// to the id that owner shows as, whoever that id is outside.
 TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseChanges) {
     const scratch_directory scratch;
     ASSERT_EQ(chmod(scratch.path.c_str(), 0711), 0);
+    // Where every saver can reach it, wherever the build lies.
+    const fs::path program = scratch / "morvalis";
+    fs::copy_file(MORVALIS_PROGRAM, program);
     write_script(scratch / "in-container", IN_CONTAINER);
-    const std::string in_container = (scratch / "in-container").string() + ' ';
-    if (const std::string why = why_not_staged(scratch / "in-container"); !why.empty())
+    const std::string in_container = (scratch / "in-container").string() + " 100000 ";
+    const std::string in_low_container = (scratch / "in-container").string() + " 0 ";
+    const std::vector<std::string> tools = {IN_NAMESPACE, WITHOUT_PROC, WITH_BOTH, in_container,
+                                            in_low_container};
+    if (const std::string why = why_not_staged(tools); !why.empty())
         GTEST_SKIP() << why;
+    for (const std::string& tool : tools)
+        ASSERT_EQ(shell(tool + "test -x " + shell_word(program)).status, 0) << tool;
     write_file(scratch / "keys", "\033ai xrw\r\021y");
     ASSERT_EQ(run_command("cd " + shell_word(scratch.path) + " && MRVDISP=DOS MRVDRIVE_A=" +
-                          shell_word(SOURCE_DIR "/examples/pictures") + ' ' +
-                          shell_word(MORVALIS_PROGRAM) + " <keys >/dev/null 2>&1")
+                          shell_word(SOURCE_DIR "/examples/pictures") + ' ' + shell_word(program) +
+                          " <keys >/dev/null 2>&1")
                   .status,
               0);
     const std::string database = read_file(scratch / "MORVALIS.DIR");
     // The configuration's notice, then W and the name as it stands.
     write_file(scratch / "keys", "\rw\r");
 
+    constexpr const char* LOW_CONTAINER_LEFT = "0:0 755\nuser::rwx\ngroup::r-x\nother::r-x\n\n";
     const struct {
         const char* saver;
         std::string runs_as;
+        uid_t directory_owner;
         mode_t directory_mode;
         uid_t file_owner;
+        gid_t file_group;
         mode_t file_mode;
         const char* directory_acl;
         const char* file_acl;
         // The DOS path of the scratch directory stands before the name.
         const char* message;
+        // Where the save stands: the owner, group, mode and ACL of the new file, and of its .BAK
+        // where that is not the previous file itself.
+        const char* left = nullptr;
+        const char* bak_left = nullptr;
     } cases[] = {
-        {"the root of a user namespace, over an ACL naming ids it does not map", IN_NAMESPACE, 0777,
-         SAVER, 0640, "", "-m u:4103:rw,g:4105:r,m::rw", "Error writing file"},
-        {"CAP_CHOWN alone, in a directory that hands an ACL down", WITH_CHOWN, 0777, OWNER, 0664,
-         "-d -m u:4104:rw,g:4105:rw", "", "Error writing file"},
-        {"the root of a user namespace, in a sticky directory", IN_NAMESPACE, 01777, OWNER, 0666,
-         "", "", "Unable to open file C:.*MORVALIS\\.DIR for output"},
-        {"the root of a container, in a sticky directory", in_container, 01777, OWNER, 0666, "", "",
+        {"the root of a user namespace, over an ACL naming ids it does not map", IN_NAMESPACE,
+         OWNER, 0777, SAVER, SAVER, 0640, "", "-m u:4103:rw,g:4105:r,m::rw", "Error writing file"},
+        {"CAP_CHOWN alone, in a directory that hands an ACL down", WITH_CHOWN, OWNER, 0777, OWNER,
+         OWNER, 0664, "-d -m u:4104:rw,g:4105:rw", "", "Error writing file"},
+        {"the root of a user namespace, in a sticky directory", IN_NAMESPACE, OWNER, 01777, OWNER,
+         OWNER, 0666, "", "", "Unable to open file C:.*MORVALIS\\.DIR for output"},
+        {"the root of a user namespace, in a sticky directory, with /proc covered", WITHOUT_PROC,
+         OWNER, 01777, OWNER, OWNER, 0666, "", "",
          "Unable to open file C:.*MORVALIS\\.DIR for output"},
-        {"CAP_FOWNER, in a sticky directory", WITH_FOWNER, 01777, OWNER, 0666, "", "",
-         "Old file renamed C:.*MORVALIS\\.BAK"},
+        {"the root of a container, in a sticky directory", in_container, OWNER, 01777, OWNER, OWNER,
+         0666, "", "", "Unable to open file C:.*MORVALIS\\.DIR for output"},
+        {"CAP_FOWNER, in a sticky directory", WITH_FOWNER, OWNER, 01777, OWNER, OWNER, 0666, "", "",
+         "Old file renamed C:.*MORVALIS\\.BAK",
+         "4102:4102 666\nuser::rw-\ngroup::rw-\nother::rw-\n\n"},
         // Keeping a group it is not a member of, it cannot keep that group's setgid.
-        {"CAP_CHOWN and CAP_FOWNER, over a setgid file of another group", WITH_BOTH, 0777, OWNER,
-         02775, "", "", "Error writing file"},
+        {"CAP_CHOWN and CAP_FOWNER, over a setgid file of another group", WITH_BOTH, OWNER, 0777,
+         OWNER, OWNER, 02775, "", "", "Error writing file"},
+        // The owner shows as the container's nobody, who is another user outside.
+        {"the root of a container, in its own directory, over a file of its group", in_container,
+         100000, 0755, OWNER, 100000, 0660, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
+         "100000:100000 660\nuser::rw-\ngroup::rw-\nother::---\n\n"},
+        // Here nobody is the host's own; the hard link to a setuid file is refused, so the .BAK
+        // is a copy.
+        {"the root of a container, over a setuid file of ids it does not map", in_low_container, 0,
+         0755, 70000, 70001, 06755, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
+         LOW_CONTAINER_LEFT, LOW_CONTAINER_LEFT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saver);
@@ -106,9 +141,9 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
         fs::remove_all(folder);
         fs::create_directory(folder);
         write_file(folder / "MORVALIS.DIR", database);
-        ASSERT_EQ(chown(folder.c_str(), OWNER, OWNER), 0);
+        ASSERT_EQ(chown(folder.c_str(), c.directory_owner, c.directory_owner), 0);
         ASSERT_EQ(chmod(folder.c_str(), c.directory_mode), 0);
-        ASSERT_EQ(chown((folder / "MORVALIS.DIR").c_str(), c.file_owner, c.file_owner), 0);
+        ASSERT_EQ(chown((folder / "MORVALIS.DIR").c_str(), c.file_owner, c.file_group), 0);
         ASSERT_EQ(chmod((folder / "MORVALIS.DIR").c_str(), c.file_mode), 0);
         for (const auto& [options, path] :
              {std::pair{c.directory_acl, folder}, {c.file_acl, folder / "MORVALIS.DIR"}})
@@ -120,13 +155,16 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
 
         const std::string output =
             run_command("cd " + shell_word(folder) + " && MRVDISP=DOS " + c.runs_as +
-                        shell_word(MORVALIS_PROGRAM) + " '*' MORVALIS.DIR <../keys 2>/dev/null")
+                        shell_word(program) + " '*' MORVALIS.DIR <../keys 2>/dev/null")
                 .output;
         EXPECT_THAT(output, ContainsRegex(c.message));
-        if (std::string_view(c.message).starts_with("Old file renamed")) {
+        if (c.left) {
             EXPECT_THAT(output, HasSubstr("Ready"));
+            EXPECT_EQ(permissions_and_acl(folder / "MORVALIS.DIR"), c.left);
             EXPECT_EQ(read_file(folder / "MORVALIS.BAK"), database);
-            EXPECT_EQ(permissions_and_acl(folder / "MORVALIS.BAK"), before);
+            EXPECT_EQ(permissions_and_acl(folder / "MORVALIS.BAK"),
+                      c.bak_left ? c.bak_left : before);
+            EXPECT_THAT(names_in(folder), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
             continue;
         }
         EXPECT_EQ(read_file(folder / "MORVALIS.DIR"), database);
