@@ -12,6 +12,10 @@ namespace {
 
 bool raw_saved = false;
 word saved_devinfo = 0;
+// The configured size as set_display found it, and the terminal's size when the screen's was
+// chosen.
+screen_size configured = DEFAULT_SCREEN;
+screen_size fitted_window{};
 
 word segment_of(word method) {
     return method == SCR_DOS ? 0 : method == SCR_MDA ? 0xB000 : 0xB800;
@@ -19,6 +23,22 @@ word segment_of(word method) {
 
 word text_mode() {
     return opt_use_color ? 3 : 2;
+}
+
+// Most terminals open one row short of a PC screen, a configuration may come from a wider one, and
+// the terminal may be resized at any time; pages and menus have to be made to fit. True when the
+// screen changed size, which clears it.
+bool fit_terminal() {
+    fitted_window = terminal_size();
+    scr_rows = static_cast<word>(
+        std::clamp<int>(fitted_window.rows, SMALLEST_SCREEN.rows, configured.rows));
+    scr_cols = static_cast<word>(
+        std::clamp<int>(fitted_window.cols, SMALLEST_SCREEN.cols, configured.cols));
+    centre_col = scr_cols / 2;
+    if (video_size() == screen_size{scr_rows, scr_cols})
+        return false;
+    video_resize({scr_rows, scr_cols});
+    return true;
 }
 
 void choose_startup_type() {
@@ -58,20 +78,18 @@ void set_display(int method) {
         screen_height = DEFAULT_SCREEN.rows;
     if (screen_width < SMALLEST_SCREEN.cols || screen_width > LARGEST_SCREEN.cols)
         screen_width = DEFAULT_SCREEN.cols;
-    // Most terminals open one row short of a PC screen, and a configuration may come from a wider
-    // one; pages and menus have to be made to fit.
-    const screen_size window = terminal_size();
-    scr_rows = static_cast<word>(std::clamp<int>(window.rows, SMALLEST_SCREEN.rows, screen_height));
-    scr_cols = static_cast<word>(std::clamp<int>(window.cols, SMALLEST_SCREEN.cols, screen_width));
-    centre_col = scr_cols / 2;
-    if (video_size() != screen_size{scr_rows, scr_cols}) {
-        video_resize({scr_rows, scr_cols});
+    configured = {screen_height, screen_width};
+    if (fit_terminal())
         clr_screen();
-    }
 
     bios_size_call(size_ax, size_bx);
     apply_colors(true);
     set_color(COLOR_NORMAL);
+}
+
+void follow_terminal() {
+    if (terminal_size() != fitted_window)
+        fit_terminal();
 }
 
 void bios_size_call(word ax, word bx) {

@@ -2,6 +2,7 @@
 
 #include "console/callbacks.h"
 #include "console/cells.h"
+#include "console/display.h"
 #include "console/edition.h"
 #include "platform/conout.h"
 
@@ -26,6 +27,8 @@ void write_field(int width, std::string_view text, bool highlight) {
 void clr_screen(destination to) {
     if (to == TO_LIST)
         return;
+    // Nothing on the screen has to be kept now, so this is where it follows a resized terminal.
+    follow_terminal();
     msg_line = menu_bottom = scroll_top = cur_offset = 0;
     below_used = menu_shown = menu_scrolled = false;
     if (direct_video()) {

@@ -147,11 +147,9 @@ bool ask_details(bool screen_sized, int margin) {
     export_out = out_choice == OUT_EXPORT;
     want_headers = !export_out;
 
+    screen_pages = out_choice == OUT_SCREEN && screen_sized;
     if (out_choice == OUT_SCREEN) {
-        if (screen_sized) {
-            page_lines = scr_rows - 1;
-            page_width = scr_cols - 1;
-        }
+        fit_pages_to_screen();
         return true;
     }
     if (export_out) {
@@ -180,6 +178,13 @@ bool choose_output(bool force_screen, bool screen_sized, bool allow_export, int 
     out_choice = OUT_SCREEN;
     chosen_file.reset();
     return (force_screen || ask_destination(allow_export)) && ask_details(screen_sized, margin);
+}
+
+void fit_pages_to_screen() {
+    if (screen_pages) {
+        page_lines = scr_rows - 1;
+        page_width = scr_cols - 1;
+    }
 }
 
 bool page_has_room(int lines) {

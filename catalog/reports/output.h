@@ -20,6 +20,7 @@ inline char out_choice = OUT_SCREEN;
 inline bool ps_out = false;
 inline bool export_out = false;
 inline bool want_headers = true;
+inline bool screen_pages = false; // pages as large as the screen, whatever size it takes
 inline int page_lines = 0;
 inline int left_margin = 0;
 inline int page_width = 0; // without the left margin
@@ -32,6 +33,8 @@ int open_output(bool force_screen, bool screen_sized, bool allow_export);
 // The steps of open_output, for a caller that has more to ask or check before a file is touched.
 // Each is false when cancelled or failed. `margin` is the left margin on paper.
 bool choose_output(bool force_screen, bool screen_sized, bool allow_export, int margin);
+// A resized terminal may have changed the screen's size since the page before.
+void fit_pages_to_screen();
 bool page_has_room(int lines);
 bool start_output();
 // Ends the job, closes the stream, and reports whatever could not be written.

@@ -63,6 +63,9 @@ struct page_writer {
             move_or_blank(left_margin, to);
             put_text(without_trailing_blanks(line_text), to);
         }
+        // A page of the size the screen had before may have begun here.
+        if (!first_line)
+            list.order[position] &= ~PAGE_MARK;
         newline(to);
         first_line = false;
         return true;
@@ -104,6 +107,7 @@ void write_pages(const paged_list& list) {
 
 void page_header(int& count, int& page, std::string_view title, destination to) {
     clr_screen(to);
+    fit_pages_to_screen();
     if (want_headers) {
         if (to == TO_LIST)
             feed_to_next_page(count, page);

@@ -205,6 +205,24 @@ TEST_F(ShortTerminal, PagesFitAndAResizeRedraws) {
     see("page 2\n");
 }
 
+// Made as small as it may be, the terminal gets a screen of its size before the next menu, so that
+// the listing drawn after it keeps its title.
+TEST_F(TerminalTest, AListingAfterTheTerminalShrankShowsItsTitle) {
+    index_sample_disks();
+    resize(100, 30);
+    start();
+    see("Configuration unchanged - hit any key");
+    press("Space Enter");
+    see("Morvalis Main Menu");
+    resize(80, 24);
+    press("p p Enter Enter s");
+    see("---Top: PgDn or Q for menu---");
+    EXPECT_THAT(screen(), testing::ContainsRegex("^MORVALIS.DIR File Listing .* page 1\n"
+                                                 "  File name .*\nVolume label "));
+    press("q r C-q");
+    see_exit(0);
+}
+
 TEST(Redirection, KeysFromAFileRunTheProgramAndTheirEndEndsIt) {
     const scratch_directory scratch;
     write_file(scratch / "keys", "\033ai ");

@@ -1,7 +1,23 @@
 #include "tests/e2e/terminal.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
+
+namespace {
+
+// Throws, saying what did not come, when `done` has not come true in 30 seconds.
+void wait_until(const std::function<bool()>& done, const std::function<std::string()>& failure) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + 30s;
+    while (!done()) {
+        if (steady_clock::now() > deadline)
+            throw std::runtime_error(failure());
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+} // namespace
 
 TerminalTest::TerminalTest(int rows) {
     tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -c " +
@@ -70,18 +86,23 @@ void TerminalTest::press(const std::string& keys) {
 }
 
 void TerminalTest::see(const std::string& text) {
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + 30s;
-    while (screen().find(text) == std::string::npos) {
-        if (steady_clock::now() > deadline)
-            throw std::runtime_error("never saw \"" + text + "\" in:\n" + screen());
-        std::this_thread::sleep_for(20ms);
-    }
+    wait_until([&] { return screen().find(text) != std::string::npos; },
+               [&] { return "never saw \"" + text + "\" in:\n" + screen(); });
 }
 
 void TerminalTest::see_exit(int status) {
     see("ended " + std::to_string(status) + ", modes restored");
     EXPECT_EQ(ask("#{alternate_on} #{wrap_flag} #{mouse_any_flag}"), "0 1 0");
+}
+
+// tmux may set the size of the pane's terminal some time after the command; the program asks the
+// terminal, as stty does.
+void TerminalTest::resize(int cols, int rows) {
+    tmux("resize-window -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    const std::string size = "stty -F " + shell_word(ask("#{pane_tty}")) + " size";
+    const std::string wanted = std::to_string(rows) + ' ' + std::to_string(cols) + '\n';
+    wait_until([&] { return run_command(size).output == wanted; },
+               [&] { return "the terminal never became " + wanted + run_command(size).output; });
 }
 
 std::string TerminalTest::screen(const std::string& options) {

@@ -25,6 +25,8 @@ protected:
     // Waits for the text to be on the screen; throws when it does not come.
     void see(const std::string& text);
     void see_exit(int status);
+    // Resizes the terminal and waits until the program would find the new size when it asks.
+    void resize(int cols, int rows);
     std::string screen(const std::string& options = "");
     // A tmux format such as "#{cursor_y}".
     std::string ask(const std::string& format);

@@ -1,6 +1,7 @@
 #include "catalog/reports/listing.h"
 #include "catalog/reports/output.h"
 #include "catalog/storage/configfile.h"
+#include "console/display.h"
 #include "console/text.h"
 #include "tests/catalog/reports/fixture.h"
 
@@ -230,6 +231,32 @@ TEST_F(Listing, ThePagerGoesBothWays) {
     expect_page("{PgUp}", 1, "F100         ", "---Top: PgDn");
     expect_page("{PgDn}{PgDn}{Home}", 1, "F100         ", "---Top: PgDn");
     run([] { find_files(LIST_SELECT_AND_SORT); }, "q");
+}
+
+// The next page fits a terminal made smaller, title and all, and paging back finds the pages as
+// they were drawn at the new size: 22 entries to a page of 25 rows, 21 to one of 24.
+TEST_F(Listing, PagesFitATerminalShrunkBetweenThem) {
+    add_numbered(60);
+    type("pp\r\rs");
+    then([this] {
+        EXPECT_THAT(row(24), StartsWith("---Top: PgDn"));
+        window = SMALLEST_SCREEN;
+    });
+    const auto expect_page = [&](const char* keys, int page, const char* top) {
+        type(keys);
+        then([=] {
+            EXPECT_EQ(video_size(), SMALLEST_SCREEN) << keys;
+            EXPECT_THAT(row(0), AllOf(StartsWith("MORVALIS.DIR File Listing"),
+                                      EndsWith(" page " + std::to_string(page))))
+                << keys;
+            EXPECT_THAT(row(2), StartsWith(top)) << keys;
+            EXPECT_THAT(row(23), EndsWith(" or Q for menu---")) << keys;
+        });
+    };
+    expect_page("{PgDn}", 2, "F122 ");
+    expect_page("{PgUp}", 1, "F100 ");
+    expect_page("{PgDn}{PgDn}{PgUp}", 2, "F121 ");
+    run([] { run_until_idle([] { menu_run(main_menu, false); }); }, "q");
 }
 
 TEST_F(Listing, CanBePausedAndAborted) {
