@@ -263,6 +263,8 @@ TEST_F(Database, PermissionsThatCannotBeSetFailTheSaveAndChangeNothing) {
          "Error writing file"},
         {"the removal of the ACL handed down, where it cannot be read back", 0640, "", true,
          file_op::remove_acl, EIO, false, EIO, "Error writing file"},
+        {"the ACL of the file replaced, which cannot be read", 0640, "-m u:4104:rw", false,
+         file_op::get_acl, EIO, false, 0, "Error writing file"},
         {"the mode", 0644, "", false, file_op::set_mode, EPERM, false, 0, "Error writing file"},
         {"the mode of the copy", 0644, "", false, file_op::set_mode, EPERM, true, 0,
          "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
