@@ -1,6 +1,7 @@
 // Files by their DOS paths. Only regular files are ever opened, replaced, renamed or deleted.
 #pragma once
 
+#include "platform/permissions.h"
 #include "platform/stream.h"
 #include "platform/tempfile.h"
 
@@ -38,15 +39,6 @@ bool dos_rename(std::string_view from, std::string_view to);
 // file is kept.
 int open_reached(int found, const struct stat& seen, const std::function<int(int flags)>& reaches,
                  int flags);
-
-// What a new file takes from the one it replaces or copies, once its last byte is written.
-struct kept_permissions {
-    mode_t mode;
-    // The bytes of the access ACL; none where the file had none.
-    std::optional<std::string> acl;
-    // False where the file's ACL could not be read, so that the new file cannot keep it.
-    bool acl_known = true;
-};
 
 // Writes a file beside the one it replaces and swaps the two only when it is complete. Until
 // commit has succeeded, the previous file and its backup stay as they were, and at every instant a
