@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/label.h"
 #include "platform/printer.h"
+#include "platform/save.h"
 #include "platform/search.h"
 #include "tests/support/fixture.h"
 
