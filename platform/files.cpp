@@ -4,18 +4,10 @@
 #include "platform/deverror.h"
 #include "platform/resolve.h"
 
-#include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <vector>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <pthread.h>
-#include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -61,12 +53,6 @@ int open_reached(int found, const struct stat& seen, const std::function<int(int
     return open_as_seen(reaches(flags & ~O_TRUNC), seen, flags & O_TRUNC);
 }
 
-namespace {
-
-// Opening a device may act (a tape rewinds, a modem line rises), so a file is first reached
-// without being opened, and only what that showed to be a regular file is then opened, through the
-// very descriptor that was looked at: nothing can take its place in between. O_NONBLOCK, so that
-// no lease that another user holds on the file keeps us waiting.
 int open_regular(file_op op, const std::string& path, const std::function<int(int flags)>& reaches,
                  int flags) {
     return host_call(op, path, [&] {
@@ -87,6 +73,8 @@ int open_regular(file_op op, const std::string& path, const std::function<int(in
     });
 }
 
+namespace {
+
 // Where the walk may have been: never through a link.
 int open_on_disk(file_op op, const host_entry& entry, int flags) {
     return open_regular(
@@ -106,123 +94,20 @@ int open_named(file_op op, const std::string& path, int flags) {
         op, path, [&] { return open(path.c_str(), flags | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); });
 }
 
-bool is_link(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
+} // namespace
 
-// Through a link, as the user means the name.
 bool is_writable_file(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            may_write(info, AT_FDCWD, path.c_str(), 0);
 }
 
-// Through links, or with `look` lstat, the names themselves.
 bool same_host_file(const std::string& a, const std::string& b,
-                    int (*look)(const char*, struct stat*) = stat) {
+                    int (*look)(const char*, struct stat*)) {
     struct stat one {};
     struct stat other {};
     return look(a.c_str(), &one) == 0 && look(b.c_str(), &other) == 0 &&
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-// The file a link leads to, through every link on the way.
-std::optional<std::string> link_target(const std::string& path) {
-    std::error_code error;
-    const auto target = std::filesystem::canonical(path, error);
-    if (error)
-        return {};
-    return target.string();
-}
-
-// How the saver's user namespace shows one kind of id. Read once: a namespace's maps cannot change
-// once written, and a child that enters another namespace reads its own.
-struct namespace_ids {
-    // Each the first id inside and how many follow it.
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-    bool readable = false;
-    bool whole = false;
-    unsigned overflow = 65534;
-};
-
-namespace_ids read_ids(const char* map, const char* overflow) {
-    namespace_ids ids;
-    std::ifstream ranges(map);
-    ids.readable = static_cast<bool>(ranges);
-    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;) {
-        ids.ranges.emplace_back(inside, count);
-        ids.whole |= inside == 0 && count >= UINT32_MAX;
-    }
-    if (unsigned shown = 0; !ids.whole && std::ifstream(overflow) >> shown)
-        ids.overflow = shown;
-    return ids;
-}
-
-enum class id_kind { user, group };
-
-const namespace_ids& shown_ids(id_kind kind) {
-    static std::array<std::optional<namespace_ids>, 2> known;
-    [[maybe_unused]] static const int forgotten_in_child =
-        pthread_atfork(nullptr, nullptr, [] { known = {}; });
-    auto& ids = known[kind == id_kind::group];
-    if (!ids)
-        ids = kind == id_kind::user
-                  ? read_ids("/proc/self/uid_map", "/proc/sys/kernel/overflowuid")
-                  : read_ids("/proc/self/gid_map", "/proc/sys/kernel/overflowgid");
-    return *ids;
-}
-
-// Every id that the namespace's map lacks shows as the overflow id, which then stands for nobody
-// in particular, unless the map has every id. Without the map, it still does: no file is given to
-// it, and no power over a file is claimed through it.
-bool is_nobody(id_kind kind, unsigned id) {
-    const namespace_ids& ids = shown_ids(kind);
-    return !ids.whole && id == ids.overflow;
-}
-
-// Whether the namespace's map has `id`. Where the map cannot be read, every id but nobody counts as
-// mapped, as in the initial namespace.
-bool namespace_maps(id_kind kind, unsigned id) {
-    const namespace_ids& ids = shown_ids(kind);
-    const bool listed =
-        !ids.readable || std::any_of(ids.ranges.begin(), ids.ranges.end(), [&](auto range) {
-            return id >= range.first && id - range.first < range.second;
-        });
-    return listed && !is_nobody(kind, id);
-}
-
-bool maps_user(uid_t id) {
-    return namespace_maps(id_kind::user, id);
-}
-
-bool maps_group(gid_t id) {
-    return namespace_maps(id_kind::group, id);
-}
-
-bool holds_capability(int capability) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
-    return syscall(SYS_capget, &header, sets.data()) == 0 &&
-           ((sets[capability / 32].effective >> (capability % 32)) & 1) != 0;
-}
-
-// In a sticky directory only the owner of the file or of the directory may rename over the file,
-// or one who holds CAP_FOWNER over it: in their user namespace, and only over a file whose owner
-// and group that namespace maps, as the kernel judges it. A save that could not, over the file or
-// over its backup, must not begin, for what it links there could not be removed again.
-bool replaceable(const std::string& directory, const struct stat& file) {
-    struct stat info {};
-    if (stat(directory.c_str(), &info) != 0 || !(info.st_mode & S_ISVTX))
-        return true;
-    const uid_t user = geteuid();
-    const auto is_user = [&](uid_t owner) { return owner == user && maps_user(owner); };
-    return is_user(file.st_uid) || is_user(info.st_uid) ||
-           (holds_capability(CAP_FOWNER) && maps_user(file.st_uid) && maps_group(file.st_gid));
-}
-
-std::string directory_of(const std::string& path) {
-    return path.substr(0, path.rfind('/') + 1);
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
@@ -234,242 +119,6 @@ bool remove_file(const std::string& path) {
     forget_directories();
     return host_call(file_op::remove, path, [&] { return unlink(path.c_str()); }) == 0;
 }
-
-// Makes the renames in a directory durable, where the filesystem allows it.
-void sync_directory(const std::string& path) {
-    if (const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-constexpr const char* ACCESS_ACL = "system.posix_acl_access";
-
-// Read through `get`, a getxattr of `path` or of its descriptor, into `acl`: none where the file
-// has none, or its filesystem keeps none. False where the system does not say which.
-bool access_acl(const std::string& path, const std::function<ssize_t(void*, std::size_t)>& get,
-                std::optional<std::string>& acl) {
-    acl.reset();
-    const auto get_acl = [&](void* bytes, std::size_t size) {
-        return host_call(file_op::get_acl, path, [&] { return get(bytes, size); });
-    };
-    for (;;) {
-        if (const ssize_t size = get_acl(nullptr, 0); size >= 0) {
-            std::string bytes(size, '\0');
-            if (const ssize_t read = get_acl(bytes.data(), bytes.size()); read >= 0) {
-                bytes.resize(read);
-                acl = std::move(bytes);
-                return true;
-            }
-        }
-        if (errno != ERANGE) // grown meanwhile
-            return errno == ENODATA || errno == EOPNOTSUPP;
-    }
-}
-
-// The kernel's own layout of an access ACL: a version word, then a tag, the permissions and an id
-// for each entry, little-endian.
-constexpr std::size_t ACL_HEADER = 4;
-constexpr std::size_t ACL_ENTRY = 8;
-constexpr unsigned USER_OBJ = 0x01, GROUP_OBJ = 0x04, MASK = 0x10, OTHER = 0x20;
-
-unsigned tag_at(const std::string& acl, std::size_t at) {
-    return static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
-}
-
-bool has_mask(const std::string& acl) {
-    for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY)
-        if (tag_at(acl, at) == MASK)
-            return true;
-    return false;
-}
-
-// The entries of an access ACL that stand for the owner, the group (its mask, where there is one)
-// and everyone else take the bits of `mode`, as a change to that mode would set them: the ACL then
-// grants no more than the mode that follows it. A group that is not kept gets no more than
-// everyone else; where there is a mask, through its own entry, for the mask limits the users and
-// groups that the ACL names too.
-std::string with_mode(std::string acl, mode_t mode, bool group_kept) {
-    const bool masked = has_mask(acl);
-    for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY) {
-        const unsigned tag = tag_at(acl, at);
-        const int shift = tag == USER_OBJ                                     ? 6
-                          : tag == (masked ? MASK : GROUP_OBJ)                ? 3
-                          : tag == OTHER || (tag == GROUP_OBJ && !group_kept) ? 0
-                                                                              : -1;
-        if (shift >= 0) {
-            acl[at + 2] = static_cast<char>(mode >> shift & 7);
-            acl[at + 3] = 0;
-        }
-    }
-    return acl;
-}
-
-// The permissions are set after the last write and after the owner, since a write by an ordinary
-// user and a change of owner both clear setuid and setgid. The ACL comes first, as setting it
-// sets the mode's bits too; where the replaced file had none, none that the directory handed down
-// is left. A filesystem without ACLs, or whose modes are fixed, refuses the calls: that is no
-// failure where the file comes out as the one it replaces was.
-bool keep_permissions(dos_stream& stream, const kept_permissions& kept) {
-    const int fd = stream.descriptor();
-    const std::string& path = stream.host_path();
-    const auto set_acl = [&] {
-        return kept.acl ? fsetxattr(fd, ACCESS_ACL, kept.acl->data(), kept.acl->size(), 0)
-                        : fremovexattr(fd, ACCESS_ACL);
-    };
-    const auto acl_of_file = [&](void* bytes, std::size_t size) {
-        return fgetxattr(fd, ACCESS_ACL, bytes, size);
-    };
-    std::optional<std::string> acl;
-    if (!kept.acl_known ||
-        (host_call(kept.acl ? file_op::set_acl : file_op::remove_acl, path, set_acl) != 0 &&
-         (!access_acl(path, acl_of_file, acl) || acl != kept.acl)))
-        return false;
-    // Even where it succeeds, a change of mode drops setgid for a saver outside the group, so only
-    // what the file shows counts.
-    host_call(file_op::set_mode, path, [&] { return fchmod(fd, kept.mode); });
-    struct stat made {};
-    return fstat(fd, &made) == 0 && (made.st_mode & 07777) == kept.mode;
-}
-
-// Where the file cannot be given the permissions it keeps, it is closed without being synced, for
-// it is not to stand: `refused` then says so.
-bool sync_and_close(dos_stream& stream, const std::optional<kept_permissions>& kept,
-                    bool& refused) {
-    refused = kept && stream.flush() && !keep_permissions(stream, *kept);
-    const bool synced = !refused && stream.sync();
-    return stream.close() && synced;
-}
-
-// Private while it is written: someone whom the finished file keeps out must not open it now and
-// keep the descriptor. It is given the owner and group of `model`, if there is one.
-dos_stream open_temporary(temporary_file& file, const std::string& directory,
-                          const struct stat* model) {
-    const int fd = file.create(directory, file_op::create, [&](const char* path) {
-        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, model ? 0600 : 0666);
-    });
-    if (fd >= 0 && model) {
-        // All are refused by filesystems without owners. An ordinary user cannot give a file
-        // away, but can keep its group, so that a file shared through its group stays shared. An
-        // id that stands for nobody would give the file to whoever the namespace maps it to.
-        const uid_t owner = is_nobody(id_kind::user, model->st_uid) ? -1 : model->st_uid;
-        const gid_t group = is_nobody(id_kind::group, model->st_gid) ? -1 : model->st_gid;
-        [[maybe_unused]] const int owned = host_call(file_op::own, file.path(), [&] {
-            return fchown(fd, owner, group) == 0 ? 0 : fchown(fd, static_cast<uid_t>(-1), group);
-        });
-    }
-    return {fd, file.path(), stream_mode::binary};
-}
-
-// What the file open as `fd`, made by open_temporary, takes from `model`, whose ACL `get` reads.
-// setuid and setgid belong to an owner and a group: where the new file could not be given them,
-// the bits go, and the group it has instead gets no more than everyone else.
-kept_permissions kept_from(const struct stat& model, int fd, const std::string& path,
-                           const std::function<ssize_t(void*, std::size_t)>& get) {
-    kept_permissions kept{model.st_mode & 07777, {}};
-    struct stat made {};
-    const bool seen = fstat(fd, &made) == 0;
-    if (!seen || made.st_uid != model.st_uid || is_nobody(id_kind::user, model.st_uid))
-        kept.mode &= ~S_ISUID;
-    const bool group_kept =
-        seen && made.st_gid == model.st_gid && !is_nobody(id_kind::group, model.st_gid);
-    kept.acl_known = access_acl(path, get, kept.acl);
-    if (!group_kept) {
-        kept.mode &= ~S_ISGID;
-        // A mask stays what it was: the group's own entry is cut instead.
-        if (!kept.acl || !has_mask(*kept.acl))
-            kept.mode = (kept.mode & ~070) | (kept.mode & 07) << 3;
-    }
-    if (kept.acl)
-        kept.acl = with_mode(*kept.acl, kept.mode, group_kept);
-    return kept;
-}
-
-bool link_file(const std::string& from, temporary_file& to, const std::string& directory) {
-    return to.create(directory, file_op::link,
-                     [&](const char* path) { return link(from.c_str(), path); }) == 0;
-}
-
-// For filesystems without hard links.
-bool copy_file(const std::string& from, temporary_file& to, const std::string& directory) {
-    // Not through a link, as a hard link would not be; the mode and times are those of what is
-    // read.
-    const int fd = open_regular(
-        file_op::open, from, [&](int all) { return open(from.c_str(), all | O_NOFOLLOW); },
-        O_RDONLY);
-    dos_stream source(fd, from, stream_mode::binary);
-    struct stat info {};
-    if (!source || fstat(fd, &info) != 0)
-        return false;
-    dos_stream copy = open_temporary(to, directory, &info);
-    const auto kept = kept_from(info, copy.descriptor(), from, [&](void* bytes, std::size_t size) {
-        return fgetxattr(fd, ACCESS_ACL, bytes, size);
-    });
-    std::array<char, 8192> block;
-    while (const std::size_t count = source.read(block.data(), block.size()))
-        if (!copy.write({block.data(), count}))
-            return false;
-    bool refused = false;
-    if (source.failed() || !sync_and_close(copy, kept, refused))
-        return false;
-    const timespec times[] = {info.st_atim, info.st_mtim};
-    utimensat(AT_FDCWD, to.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
-    return true;
-}
-
-bool rename_temporary(temporary_file& file, const std::string& to) {
-    if (!rename_file(file.path(), to))
-        return false;
-    // Where the two names were already one file, the rename did nothing and left both. A name that
-    // cannot be removed now is tried again when the temporary goes.
-    if (!same_host_file(file.path(), to, lstat) || remove_file(file.path()))
-        file.release();
-    return true;
-}
-
-// Gives a file a second name, so that its own never stands empty while it is being replaced.
-bool keep_file(const std::string& path, temporary_file& kept, const std::string& directory) {
-    return link_file(path, kept, directory) || copy_file(path, kept, directory);
-}
-
-// The host file that a replacement writes, and the directory it lies in.
-struct replaced {
-    std::string path;
-    std::string directory;
-    bool linked = false;
-};
-
-std::optional<replaced> replaced_file(std::string_view dos_path, links through) {
-    const auto entry = resolve_entry(dos_path, through);
-    if (!entry)
-        return {};
-    // Saving over a link replaces what it leads to, and the link stays a link.
-    if (through == links::followed && is_link(entry->path())) {
-        const auto followed = link_target(entry->path());
-        if (!followed)
-            return {};
-        return replaced{*followed, directory_of(*followed), true};
-    }
-    return replaced{entry->path(), entry->directory};
-}
-
-// The backup must lie beside the file it was, for the renames: a link to it there is followed, and
-// a file reached through a link gets its backup beside its target, under the target's name.
-std::optional<std::string> backup_beside(const replaced& target, std::string_view backup_path,
-                                         links through) {
-    const auto backup = resolve_entry(backup_path, through);
-    if (!backup)
-        return {};
-    const auto followed = is_link(backup->path()) ? link_target(backup->path()) : std::nullopt;
-    const std::string leaf = target.path.substr(target.directory.size());
-    if (followed && directory_of(*followed) == target.directory)
-        return *followed;
-    if (target.linked)
-        return target.directory + leaf.substr(0, std::min(leaf.rfind('.'), leaf.size())) + ".BAK";
-    return backup->path();
-}
-
-} // namespace
 
 dos_stream dos_open(std::string_view path, stream_mode mode) {
     const auto entry = resolve_entry(path);
@@ -512,15 +161,6 @@ bool dos_same_file(std::string_view a, std::string_view b) {
     return same_host_file(first->path(), second->path());
 }
 
-bool dos_backs_up_itself(std::string_view path, std::string_view backup_path) {
-    const auto target = replaced_file(path, links::followed);
-    struct stat info {};
-    if (!target || lstat(target->path.c_str(), &info) != 0)
-        return false;
-    const auto backup = backup_beside(*target, backup_path, links::followed);
-    return backup && same_host_file(*backup, target->path);
-}
-
 std::string dos_long_name(std::string_view path) {
     const auto entry = resolve_entry(path, links::followed);
     // Some host names would be taken apart or refused when read back as a DOS path.
@@ -540,86 +180,4 @@ bool dos_rename(std::string_view from, std::string_view to) {
     const auto target = resolve_entry(to);
     return source && target && source->kind == entry_kind::file &&
            target->kind == entry_kind::missing && rename_file(source->path(), target->path());
-}
-
-bool file_replacement::begin(std::string_view path, std::string_view backup_path, links through) {
-    const auto target = replaced_file(path, through);
-    if (!target)
-        return false;
-    directory_ = target->directory;
-    target_ = target->path;
-    linked_ = target->linked;
-
-    struct stat previous {};
-    const bool exists = lstat(target_.c_str(), &previous) == 0;
-    if (exists && (!S_ISREG(previous.st_mode) || !replaceable(directory_, previous) ||
-                   (backup_path.empty() &&
-                    !may_write(previous, AT_FDCWD, target_.c_str(), AT_SYMLINK_NOFOLLOW))))
-        return false;
-    if (exists && !backup_path.empty()) {
-        const auto backup = backup_beside(*target, backup_path, through);
-        // Keeping the previous file under its own name would lose the new one.
-        if (!backup || same_host_file(*backup, target_))
-            return false;
-        backup_ = *backup;
-        struct stat kept {};
-        backup_exists_ = lstat(backup_.c_str(), &kept) == 0;
-        if (backup_exists_ && !replaceable(directory_, kept))
-            return false;
-    }
-
-    // The new file takes the permissions and owner of the one it replaces, not those of its
-    // backup.
-    stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
-    if (exists && stream_)
-        kept_ =
-            kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
-                return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
-            });
-    return static_cast<bool>(stream_);
-}
-
-bool file_replacement::finish() {
-    return sync_and_close(stream_, kept_, permissions_refused_);
-}
-
-file_replacement::result file_replacement::commit() {
-    if (erases_backup() && !is_writable_file(backup_))
-        return result::backup_not_erased;
-    temporary_file previous;
-    if (makes_backup() && !keep_file(target_, previous, directory_))
-        return result::backup_not_made;
-
-    const signals_held held;
-    if (!rename_temporary(temporary_, target_))
-        return result::not_replaced;
-    if (makes_backup() && !rename_temporary(previous, backup_)) {
-        if (rename_temporary(previous, target_))
-            return result::backup_not_made;
-        // The new file stands, and the previous one only under a name that nothing else knows.
-        left_over_ = previous.path();
-        previous.release();
-        sync_directory(directory_);
-        return result::backup_left_over;
-    }
-    sync_directory(directory_);
-    return result::done;
-}
-
-bool file_replacement::commit_with(file_replacement& other) {
-    const bool replaces = access(target_.c_str(), F_OK) == 0;
-    temporary_file previous;
-    if (replaces && !keep_file(target_, previous, directory_))
-        return false;
-
-    const signals_held held;
-    if (commit() != result::done)
-        return false;
-    if (other.commit() == result::done)
-        return true;
-    if (!replaces)
-        remove_file(target_);
-    else if (!rename_temporary(previous, target_))
-        previous.release(); // the only copy: better under a strange name than gone
-    return false;
 }

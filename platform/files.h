@@ -1,11 +1,10 @@
 // Files by their DOS paths. Only regular files are ever opened, replaced, renamed or deleted.
 #pragma once
 
+#include "platform/host.h"
 #include "platform/stream.h"
-#include "platform/tempfile.h"
 
 #include <functional>
-#include <optional>
 
 #include <sys/stat.h>
 
@@ -22,9 +21,6 @@ dos_stream dos_create(std::string_view path, stream_mode mode);
 bool dos_exists(std::string_view path);
 // Whether both paths mean one file, be it there already or still to be made.
 bool dos_same_file(std::string_view a, std::string_view b);
-// Whether saving a file with a backup would keep the previous file under the very name of the new
-// one, as where a link to a name ending in .BAK is saved with .BAK files.
-bool dos_backs_up_itself(std::string_view path, std::string_view backup_path);
 // The path with its last component as the host spells it, when there is such a file or directory.
 std::string dos_long_name(std::string_view path);
 
@@ -33,62 +29,23 @@ bool dos_delete(std::string_view path);
 // Refuses a new name that is taken.
 bool dos_rename(std::string_view from, std::string_view to);
 
-// For the platform layer: opens with `flags` the very file that a descriptor of O_PATH reaches,
-// seen as `seen`. Where /proc is not mounted, `reaches` opens the name again, and only that same
-// file is kept.
+// For the platform layer.
+
+// Opens with `flags` the very file that a descriptor of O_PATH reaches, seen as `seen`. Where /proc
+// is not mounted, `reaches` opens the name again, and only that same file is kept.
 int open_reached(int found, const struct stat& seen, const std::function<int(int flags)>& reaches,
                  int flags);
-
-// What a new file takes from the one it replaces or copies, once its last byte is written.
-struct kept_permissions {
-    mode_t mode;
-    // The bytes of the access ACL; none where the file had none.
-    std::optional<std::string> acl;
-    // False where the file's ACL could not be read, so that the new file cannot keep it.
-    bool acl_known = true;
-};
-
-// Writes a file beside the one it replaces and swaps the two only when it is complete. Until
-// commit has succeeded, the previous file and its backup stay as they were, and at every instant a
-// whole file stands under each of the two names.
-class file_replacement {
-public:
-    // backup_left_over: the new file is in place, but the previous one could not become the
-    // backup and lies under left_over().
-    enum class result { done, backup_not_erased, backup_not_made, not_replaced, backup_left_over };
-
-    // With a backup path, the previous file will be kept under that name, or beside the file
-    // that a link leads to.
-    bool begin(std::string_view path, std::string_view backup_path = {},
-               links through = links::followed);
-    dos_stream& stream() { return stream_; }
-    // Gets the new contents onto the medium with the permissions it keeps, and closes the stream.
-    bool finish();
-    // Whether finish failed because the new file could not be given those permissions, which is
-    // to be told as a failed write.
-    bool permissions_refused() const { return permissions_refused_; }
-    result commit();
-    // Commits this file and then the other, or neither. For files begun without a backup path.
-    bool commit_with(file_replacement& other);
-
-    bool makes_backup() const { return !backup_.empty(); }
-    bool erases_backup() const { return makes_backup() && backup_exists_; }
-    // Host paths, to be named to the user where the DOS names no longer tell them.
-    bool through_link() const { return linked_; }
-    const std::string& target() const { return target_; }
-    const std::string& backup() const { return backup_; }
-    const std::string& left_over() const { return left_over_; }
-
-private:
-    temporary_file temporary_;
-    dos_stream stream_;
-    // Host paths, fixed by begin.
-    std::string directory_;
-    std::string target_;
-    std::string backup_;
-    std::string left_over_;
-    std::optional<kept_permissions> kept_;
-    bool backup_exists_ = false;
-    bool permissions_refused_ = false;
-    bool linked_ = false;
-};
+// Opening a device may act (a tape rewinds, a modem line rises), so a file is first reached
+// without being opened, and only what that showed to be a regular file is then opened, through the
+// very descriptor that was looked at: nothing can take its place in between. O_NONBLOCK, so that
+// no lease that another user holds on the file keeps us waiting.
+int open_regular(file_op op, const std::string& path, const std::function<int(int flags)>& reaches,
+                 int flags);
+// Through a link, as the user means the name.
+bool is_writable_file(const std::string& path);
+// Through links, or with `look` lstat, the names themselves.
+bool same_host_file(const std::string& a, const std::string& b,
+                    int (*look)(const char*, struct stat*) = stat);
+// Both have the directories listed afresh.
+bool rename_file(const std::string& from, const std::string& to);
+bool remove_file(const std::string& path);

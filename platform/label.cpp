@@ -4,6 +4,7 @@
 #include "platform/deverror.h"
 #include "platform/files.h"
 #include "platform/resolve.h"
+#include "platform/save.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,7 @@
 #include "utilities/dbstreams.h"
 
 #include "console/workbuf.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "console/messages.h"
 #include "console/paths.h"
 #include "console/session.h"
-#include "platform/files.h"
+#include "platform/save.h"
 
 #include <list>
 

@@ -15,6 +15,7 @@
 #include "console/text.h"
 #include "console/workbuf.h"
 #include "platform/files.h"
+#include "platform/save.h"
 
 #include <span>
 #include <vector>

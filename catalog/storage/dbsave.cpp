@@ -13,6 +13,7 @@
 #include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/save.h"
 
 #include <tuple>
 

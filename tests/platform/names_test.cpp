@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/save.h"
 #include "platform/search.h"
 #include "platform/shortnames.h"
 #include "tests/support/fixture.h"

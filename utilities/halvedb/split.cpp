@@ -5,6 +5,7 @@
 #include "catalog/storage/filenames.h"
 #include "console/editor.h"
 #include "console/workbuf.h"
+#include "platform/files.h"
 #include "utilities/dbstreams.h"
 #include "utilities/halvedb/pick.h"
 

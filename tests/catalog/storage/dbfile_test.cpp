@@ -2,7 +2,7 @@
 #include "catalog/menus.h"
 #include "catalog/storage/dbfile.h"
 #include "console/text.h"
-#include "platform/files.h"
+#include "platform/save.h"
 #include "tests/catalog/fixture.h"
 
 #include <csignal>

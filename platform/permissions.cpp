@@ -1,0 +1,205 @@
+#include "platform/permissions.h"
+
+#include "platform/deverror.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include <linux/capability.h>
+#include <pthread.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+// How the saver's user namespace shows one kind of id. Read once: a namespace's maps cannot change
+// once written, and a child that enters another namespace reads its own.
+struct namespace_ids {
+    // Each the first id inside and how many follow it.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+    bool readable = false;
+    bool whole = false;
+    unsigned overflow = 65534;
+};
+
+namespace_ids read_ids(const char* map, const char* overflow) {
+    namespace_ids ids;
+    std::ifstream ranges(map);
+    ids.readable = static_cast<bool>(ranges);
+    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;) {
+        ids.ranges.emplace_back(inside, count);
+        ids.whole |= inside == 0 && count >= UINT32_MAX;
+    }
+    if (unsigned shown = 0; !ids.whole && std::ifstream(overflow) >> shown)
+        ids.overflow = shown;
+    return ids;
+}
+
+const namespace_ids& shown_ids(id_kind kind) {
+    static std::array<std::optional<namespace_ids>, 2> known;
+    [[maybe_unused]] static const int forgotten_in_child =
+        pthread_atfork(nullptr, nullptr, [] { known = {}; });
+    auto& ids = known[kind == id_kind::group];
+    if (!ids)
+        ids = kind == id_kind::user
+                  ? read_ids("/proc/self/uid_map", "/proc/sys/kernel/overflowuid")
+                  : read_ids("/proc/self/gid_map", "/proc/sys/kernel/overflowgid");
+    return *ids;
+}
+
+} // namespace
+
+bool is_nobody(id_kind kind, unsigned id) {
+    const namespace_ids& ids = shown_ids(kind);
+    return !ids.whole && id == ids.overflow;
+}
+
+namespace {
+
+// Whether the namespace's map has `id`. Where the map cannot be read, every id but nobody counts as
+// mapped, as in the initial namespace.
+bool namespace_maps(id_kind kind, unsigned id) {
+    const namespace_ids& ids = shown_ids(kind);
+    const bool listed =
+        !ids.readable || std::any_of(ids.ranges.begin(), ids.ranges.end(), [&](auto range) {
+            return id >= range.first && id - range.first < range.second;
+        });
+    return listed && !is_nobody(kind, id);
+}
+
+bool maps_user(uid_t id) {
+    return namespace_maps(id_kind::user, id);
+}
+
+bool maps_group(gid_t id) {
+    return namespace_maps(id_kind::group, id);
+}
+
+bool holds_capability(int capability) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
+    return syscall(SYS_capget, &header, sets.data()) == 0 &&
+           ((sets[capability / 32].effective >> (capability % 32)) & 1) != 0;
+}
+
+} // namespace
+
+bool replaceable(const std::string& directory, const struct stat& file) {
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0 || !(info.st_mode & S_ISVTX))
+        return true;
+    const uid_t user = geteuid();
+    const auto is_user = [&](uid_t owner) { return owner == user && maps_user(owner); };
+    return is_user(file.st_uid) || is_user(info.st_uid) ||
+           (holds_capability(CAP_FOWNER) && maps_user(file.st_uid) && maps_group(file.st_gid));
+}
+
+namespace {
+
+// Read through `get`, a getxattr of `path` or of its descriptor, into `acl`: none where the file
+// has none, or its filesystem keeps none. False where the system does not say which.
+bool access_acl(const std::string& path, const std::function<ssize_t(void*, std::size_t)>& get,
+                std::optional<std::string>& acl) {
+    acl.reset();
+    const auto get_acl = [&](void* bytes, std::size_t size) {
+        return host_call(file_op::get_acl, path, [&] { return get(bytes, size); });
+    };
+    for (;;) {
+        if (const ssize_t size = get_acl(nullptr, 0); size >= 0) {
+            std::string bytes(size, '\0');
+            if (const ssize_t read = get_acl(bytes.data(), bytes.size()); read >= 0) {
+                bytes.resize(read);
+                acl = std::move(bytes);
+                return true;
+            }
+        }
+        if (errno != ERANGE) // grown meanwhile
+            return errno == ENODATA || errno == EOPNOTSUPP;
+    }
+}
+
+// The kernel's own layout of an access ACL: a version word, then a tag, the permissions and an id
+// for each entry, little-endian.
+constexpr std::size_t ACL_HEADER = 4;
+constexpr std::size_t ACL_ENTRY = 8;
+constexpr unsigned USER_OBJ = 0x01, GROUP_OBJ = 0x04, MASK = 0x10, OTHER = 0x20;
+
+unsigned tag_at(const std::string& acl, std::size_t at) {
+    return static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
+}
+
+bool has_mask(const std::string& acl) {
+    for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY)
+        if (tag_at(acl, at) == MASK)
+            return true;
+    return false;
+}
+
+// The entries of an access ACL that stand for the owner, the group (its mask, where there is one)
+// and everyone else take the bits of `mode`, as a change to that mode would set them: the ACL then
+// grants no more than the mode that follows it. A group that is not kept gets no more than
+// everyone else; where there is a mask, through its own entry, for the mask limits the users and
+// groups that the ACL names too.
+std::string with_mode(std::string acl, mode_t mode, bool group_kept) {
+    const bool masked = has_mask(acl);
+    for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY) {
+        const unsigned tag = tag_at(acl, at);
+        const int shift = tag == USER_OBJ                                     ? 6
+                          : tag == (masked ? MASK : GROUP_OBJ)                ? 3
+                          : tag == OTHER || (tag == GROUP_OBJ && !group_kept) ? 0
+                                                                              : -1;
+        if (shift >= 0) {
+            acl[at + 2] = static_cast<char>(mode >> shift & 7);
+            acl[at + 3] = 0;
+        }
+    }
+    return acl;
+}
+
+} // namespace
+
+bool keep_permissions(dos_stream& stream, const kept_permissions& kept) {
+    const int fd = stream.descriptor();
+    const std::string& path = stream.host_path();
+    const auto set_acl = [&] {
+        return kept.acl ? fsetxattr(fd, ACCESS_ACL, kept.acl->data(), kept.acl->size(), 0)
+                        : fremovexattr(fd, ACCESS_ACL);
+    };
+    const auto acl_of_file = [&](void* bytes, std::size_t size) {
+        return fgetxattr(fd, ACCESS_ACL, bytes, size);
+    };
+    std::optional<std::string> acl;
+    if (!kept.acl_known ||
+        (host_call(kept.acl ? file_op::set_acl : file_op::remove_acl, path, set_acl) != 0 &&
+         (!access_acl(path, acl_of_file, acl) || acl != kept.acl)))
+        return false;
+    // Even where it succeeds, a change of mode drops setgid for a saver outside the group, so only
+    // what the file shows counts.
+    host_call(file_op::set_mode, path, [&] { return fchmod(fd, kept.mode); });
+    struct stat made {};
+    return fstat(fd, &made) == 0 && (made.st_mode & 07777) == kept.mode;
+}
+
+kept_permissions kept_from(const struct stat& model, int fd, const std::string& path,
+                           const std::function<ssize_t(void*, std::size_t)>& get) {
+    kept_permissions kept{model.st_mode & 07777, {}};
+    struct stat made {};
+    const bool seen = fstat(fd, &made) == 0;
+    if (!seen || made.st_uid != model.st_uid || is_nobody(id_kind::user, model.st_uid))
+        kept.mode &= ~S_ISUID;
+    const bool group_kept =
+        seen && made.st_gid == model.st_gid && !is_nobody(id_kind::group, model.st_gid);
+    kept.acl_known = access_acl(path, get, kept.acl);
+    if (!group_kept) {
+        kept.mode &= ~S_ISGID;
+        // A mask stays what it was: the group's own entry is cut instead.
+        if (!kept.acl || !has_mask(*kept.acl))
+            kept.mode = (kept.mode & ~070) | (kept.mode & 07) << 3;
+    }
+    if (kept.acl)
+        kept.acl = with_mode(*kept.acl, kept.mode, group_kept);
+    return kept;
+}

@@ -1,0 +1,247 @@
+#include "platform/save.h"
+
+#include "platform/deverror.h"
+#include "platform/files.h"
+#include "platform/resolve.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+bool is_link(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The file a link leads to, through every link on the way.
+std::optional<std::string> link_target(const std::string& path) {
+    std::error_code error;
+    const auto target = std::filesystem::canonical(path, error);
+    if (error)
+        return {};
+    return target.string();
+}
+
+std::string directory_of(const std::string& path) {
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// Makes the renames in a directory durable, where the filesystem allows it.
+void sync_directory(const std::string& path) {
+    if (const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Where the file cannot be given the permissions it keeps, it is closed without being synced, for
+// it is not to stand: `refused` then says so.
+bool sync_and_close(dos_stream& stream, const std::optional<kept_permissions>& kept,
+                    bool& refused) {
+    refused = kept && stream.flush() && !keep_permissions(stream, *kept);
+    const bool synced = !refused && stream.sync();
+    return stream.close() && synced;
+}
+
+// Private while it is written: someone whom the finished file keeps out must not open it now and
+// keep the descriptor. It is given the owner and group of `model`, if there is one.
+dos_stream open_temporary(temporary_file& file, const std::string& directory,
+                          const struct stat* model) {
+    const int fd = file.create(directory, file_op::create, [&](const char* path) {
+        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, model ? 0600 : 0666);
+    });
+    if (fd >= 0 && model) {
+        // All are refused by filesystems without owners. An ordinary user cannot give a file
+        // away, but can keep its group, so that a file shared through its group stays shared. An
+        // id that stands for nobody would give the file to whoever the namespace maps it to.
+        const uid_t owner = is_nobody(id_kind::user, model->st_uid) ? -1 : model->st_uid;
+        const gid_t group = is_nobody(id_kind::group, model->st_gid) ? -1 : model->st_gid;
+        [[maybe_unused]] const int owned = host_call(file_op::own, file.path(), [&] {
+            return fchown(fd, owner, group) == 0 ? 0 : fchown(fd, static_cast<uid_t>(-1), group);
+        });
+    }
+    return {fd, file.path(), stream_mode::binary};
+}
+
+bool link_file(const std::string& from, temporary_file& to, const std::string& directory) {
+    return to.create(directory, file_op::link,
+                     [&](const char* path) { return link(from.c_str(), path); }) == 0;
+}
+
+// For filesystems without hard links.
+bool copy_file(const std::string& from, temporary_file& to, const std::string& directory) {
+    // Not through a link, as a hard link would not be; the mode and times are those of what is
+    // read.
+    const int fd = open_regular(
+        file_op::open, from, [&](int all) { return open(from.c_str(), all | O_NOFOLLOW); },
+        O_RDONLY);
+    dos_stream source(fd, from, stream_mode::binary);
+    struct stat info {};
+    if (!source || fstat(fd, &info) != 0)
+        return false;
+    dos_stream copy = open_temporary(to, directory, &info);
+    const auto kept = kept_from(info, copy.descriptor(), from, [&](void* bytes, std::size_t size) {
+        return fgetxattr(fd, ACCESS_ACL, bytes, size);
+    });
+    std::array<char, 8192> block;
+    while (const std::size_t count = source.read(block.data(), block.size()))
+        if (!copy.write({block.data(), count}))
+            return false;
+    bool refused = false;
+    if (source.failed() || !sync_and_close(copy, kept, refused))
+        return false;
+    const timespec times[] = {info.st_atim, info.st_mtim};
+    utimensat(AT_FDCWD, to.path().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    return true;
+}
+
+bool rename_temporary(temporary_file& file, const std::string& to) {
+    if (!rename_file(file.path(), to))
+        return false;
+    // Where the two names were already one file, the rename did nothing and left both. A name that
+    // cannot be removed now is tried again when the temporary goes.
+    if (!same_host_file(file.path(), to, lstat) || remove_file(file.path()))
+        file.release();
+    return true;
+}
+
+// Gives a file a second name, so that its own never stands empty while it is being replaced.
+bool keep_file(const std::string& path, temporary_file& kept, const std::string& directory) {
+    return link_file(path, kept, directory) || copy_file(path, kept, directory);
+}
+
+// The host file that a replacement writes, and the directory it lies in.
+struct replaced {
+    std::string path;
+    std::string directory;
+    bool linked = false;
+};
+
+std::optional<replaced> replaced_file(std::string_view dos_path, links through) {
+    const auto entry = resolve_entry(dos_path, through);
+    if (!entry)
+        return {};
+    // Saving over a link replaces what it leads to, and the link stays a link.
+    if (through == links::followed && is_link(entry->path())) {
+        const auto followed = link_target(entry->path());
+        if (!followed)
+            return {};
+        return replaced{*followed, directory_of(*followed), true};
+    }
+    return replaced{entry->path(), entry->directory};
+}
+
+// The backup must lie beside the file it was, for the renames: a link to it there is followed, and
+// a file reached through a link gets its backup beside its target, under the target's name.
+std::optional<std::string> backup_beside(const replaced& target, std::string_view backup_path,
+                                         links through) {
+    const auto backup = resolve_entry(backup_path, through);
+    if (!backup)
+        return {};
+    const auto followed = is_link(backup->path()) ? link_target(backup->path()) : std::nullopt;
+    const std::string leaf = target.path.substr(target.directory.size());
+    if (followed && directory_of(*followed) == target.directory)
+        return *followed;
+    if (target.linked)
+        return target.directory + leaf.substr(0, std::min(leaf.rfind('.'), leaf.size())) + ".BAK";
+    return backup->path();
+}
+
+} // namespace
+
+bool dos_backs_up_itself(std::string_view path, std::string_view backup_path) {
+    const auto target = replaced_file(path, links::followed);
+    struct stat info {};
+    if (!target || lstat(target->path.c_str(), &info) != 0)
+        return false;
+    const auto backup = backup_beside(*target, backup_path, links::followed);
+    return backup && same_host_file(*backup, target->path);
+}
+
+bool file_replacement::begin(std::string_view path, std::string_view backup_path, links through) {
+    const auto target = replaced_file(path, through);
+    if (!target)
+        return false;
+    directory_ = target->directory;
+    target_ = target->path;
+    linked_ = target->linked;
+
+    struct stat previous {};
+    const bool exists = lstat(target_.c_str(), &previous) == 0;
+    if (exists && (!S_ISREG(previous.st_mode) || !replaceable(directory_, previous) ||
+                   (backup_path.empty() &&
+                    !may_write(previous, AT_FDCWD, target_.c_str(), AT_SYMLINK_NOFOLLOW))))
+        return false;
+    if (exists && !backup_path.empty()) {
+        const auto backup = backup_beside(*target, backup_path, through);
+        // Keeping the previous file under its own name would lose the new one.
+        if (!backup || same_host_file(*backup, target_))
+            return false;
+        backup_ = *backup;
+        struct stat kept {};
+        backup_exists_ = lstat(backup_.c_str(), &kept) == 0;
+        if (backup_exists_ && !replaceable(directory_, kept))
+            return false;
+    }
+
+    // The new file takes the permissions and owner of the one it replaces, not those of its
+    // backup.
+    stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
+    if (exists && stream_)
+        kept_ =
+            kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
+                return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
+            });
+    return static_cast<bool>(stream_);
+}
+
+bool file_replacement::finish() {
+    return sync_and_close(stream_, kept_, permissions_refused_);
+}
+
+file_replacement::result file_replacement::commit() {
+    if (erases_backup() && !is_writable_file(backup_))
+        return result::backup_not_erased;
+    temporary_file previous;
+    if (makes_backup() && !keep_file(target_, previous, directory_))
+        return result::backup_not_made;
+
+    const signals_held held;
+    if (!rename_temporary(temporary_, target_))
+        return result::not_replaced;
+    if (makes_backup() && !rename_temporary(previous, backup_)) {
+        if (rename_temporary(previous, target_))
+            return result::backup_not_made;
+        // The new file stands, and the previous one only under a name that nothing else knows.
+        left_over_ = previous.path();
+        previous.release();
+        sync_directory(directory_);
+        return result::backup_left_over;
+    }
+    sync_directory(directory_);
+    return result::done;
+}
+
+bool file_replacement::commit_with(file_replacement& other) {
+    const bool replaces = access(target_.c_str(), F_OK) == 0;
+    temporary_file previous;
+    if (replaces && !keep_file(target_, previous, directory_))
+        return false;
+
+    const signals_held held;
+    if (commit() != result::done)
+        return false;
+    if (other.commit() == result::done)
+        return true;
+    if (!replaces)
+        remove_file(target_);
+    else if (!rename_temporary(previous, target_))
+        previous.release(); // the only copy: better under a strange name than gone
+    return false;
+}
