@@ -1,4 +1,5 @@
-// Files by their DOS paths. Only regular files are ever opened, replaced, renamed or deleted.
+// Files by their DOS paths: the opens and the DOS file calls. Only regular files are ever opened,
+// renamed or deleted. Saving over a file is platform/save.h.
 #pragma once
 
 #include "platform/host.h"
@@ -11,8 +12,8 @@
 // For reading, shared with every other program. A file on a disk being read: the path goes
 // through no link.
 dos_stream dos_open(std::string_view path, stream_mode mode);
-// The same for a file that the user names, which may be reached through links. So are those of
-// every call below, but for a file_replacement begun with links refused.
+// The same for a file that the user names, which may be reached through links, as may those of
+// dos_create, dos_exists, dos_same_file and dos_long_name.
 dos_stream dos_open_named(std::string_view path, stream_mode mode);
 // For writing; an existing file is emptied.
 dos_stream dos_create(std::string_view path, stream_mode mode);

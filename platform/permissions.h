@@ -35,7 +35,8 @@ struct kept_permissions {
     bool acl_known = true;
 };
 
-// What the file open as `fd`, made by open_temporary, takes from `model`, whose ACL `get` reads.
+// What the new file open as `fd`, once given the owner and group it can keep, takes from `model`,
+// whose ACL `get` reads.
 // setuid and setgid belong to an owner and a group: where the new file could not be given them,
 // the bits go, and the group it has instead gets no more than everyone else.
 kept_permissions kept_from(const struct stat& model, int fd, const std::string& path,
