@@ -38,16 +38,26 @@ namespace_ids read_ids(const char* map, const char* overflow) {
     return ids;
 }
 
+// The initial namespace maps every id. It is known by the fixed number of its inode, which one call
+// tells, where reading the maps would take eight.
+bool in_initial_namespace() {
+    constexpr ino_t INITIAL_USER_NAMESPACE = 0xEFFFFFFD;
+    struct stat info {};
+    return stat("/proc/self/ns/user", &info) == 0 && info.st_ino == INITIAL_USER_NAMESPACE;
+}
+
 const namespace_ids& shown_ids(id_kind kind) {
-    static std::array<std::optional<namespace_ids>, 2> known;
+    static std::optional<std::array<namespace_ids, 2>> known;
     [[maybe_unused]] static const int forgotten_in_child =
-        pthread_atfork(nullptr, nullptr, [] { known = {}; });
-    auto& ids = known[kind == id_kind::group];
-    if (!ids)
-        ids = kind == id_kind::user
-                  ? read_ids("/proc/self/uid_map", "/proc/sys/kernel/overflowuid")
-                  : read_ids("/proc/self/gid_map", "/proc/sys/kernel/overflowgid");
-    return *ids;
+        pthread_atfork(nullptr, nullptr, [] { known.reset(); });
+    if (!known) {
+        const namespace_ids whole{{{0, UINT32_MAX}}, true, true, 65534};
+        known = in_initial_namespace()
+                    ? std::array{whole, whole}
+                    : std::array{read_ids("/proc/self/uid_map", "/proc/sys/kernel/overflowuid"),
+                                 read_ids("/proc/self/gid_map", "/proc/sys/kernel/overflowgid")};
+    }
+    return (*known)[kind == id_kind::group];
 }
 
 } // namespace
