@@ -22,6 +22,10 @@ signals_held::~signals_held() {
 }
 
 temporary_file::~temporary_file() {
+    remove();
+}
+
+void temporary_file::remove() {
     if (!path_.empty())
         host_call(file_op::remove, path_, [&] { return unlink(path_.c_str()); });
     release();
