@@ -224,12 +224,17 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
     // The new file takes the permissions and owner of the one it replaces, not those of its
     // backup.
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
-    if (exists && stream_)
-        kept_ =
-            kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
-                return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
-            });
-    return static_cast<bool>(stream_);
+    if (!exists || !stream_)
+        return static_cast<bool>(stream_);
+    kept_ = kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
+        return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
+    });
+    // The ACL is read by name: a file put in the place of the one looked at, even for a moment,
+    // changes that one's time of change, and lends the new file nothing.
+    struct stat again {};
+    return lstat(target_.c_str(), &again) == 0 && again.st_dev == previous.st_dev &&
+           again.st_ino == previous.st_ino && again.st_ctim.tv_sec == previous.st_ctim.tv_sec &&
+           again.st_ctim.tv_nsec == previous.st_ctim.tv_nsec;
 }
 
 bool file_replacement::finish() {

@@ -463,6 +463,55 @@ TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
     }
 }
 
+// The ACL is read by name, after the mode and the owner were looked at: a file that another user
+// puts in the place of the database meanwhile, even for a moment, lends the new file nothing, and
+// the save does not begin.
+TEST_F(Files, AFileSwappedInWhileTheAclIsReadLendsTheNewFileNothing) {
+    if (const std::string why = why_no_acls(); !why.empty())
+        GTEST_SKIP() << why;
+    open_folder();
+    const auto swap = [] {
+        fs::rename("open/saved.dir", "open/was");
+        fs::rename("open/theirs", "open/saved.dir");
+        fs::rename("open/was", "open/theirs");
+    };
+    const struct {
+        const char* when;
+        file_op at;
+        bool back; // at the next read of the ACL
+    } cases[] = {
+        {"before the new file is given its owner", file_op::own, false},
+        {"as the ACL is read", file_op::get_acl, false},
+        {"as the ACL is read, and back again at once", file_op::get_acl, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (const char* name : {"open/saved.dir", "open/theirs"})
+            fs::remove(name);
+        write_file("open/theirs", "theirs");
+        ASSERT_EQ(chown("open/theirs", THIRD_USER, THIRD_USER), 0);
+        ASSERT_TRUE(set_acl("-m u:4104:rw", "open/theirs"));
+        write_file("open/saved.dir", "old");
+        ASSERT_EQ(chmod("open/saved.dir", 0640), 0);
+        // A file's time of change is kept to the clock's tick: the swap must come in a later one.
+        struct stat made {};
+        ASSERT_EQ(stat("open/saved.dir", &made), 0);
+        for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                             std::pair(now.tv_sec, now.tv_nsec) <=
+                                 std::pair(made.st_ctim.tv_sec, made.st_ctim.tv_nsec);)
+            usleep(1000);
+        int calls = 0;
+        fault = [&](file_op op, const std::string&) {
+            if (op == c.at && (calls++ == 0 || (c.back && calls == 2)))
+                swap();
+            return 0;
+        };
+        EXPECT_FALSE(file_replacement().begin("open/saved.dir", "open/saved.bak"));
+        fault = nullptr;
+        EXPECT_THAT(names_in("open"), ElementsAre("saved.dir", "theirs"));
+    }
+}
+
 // For anyone but the superuser, the kernel says what may be written, ACLs included: an ACL that
 // lets a user write a file that the bits keep from them lets them write over it, erase it as a
 // .BAK and print to it; without it they stay kept out.
