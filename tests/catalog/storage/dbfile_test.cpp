@@ -206,7 +206,8 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         int error;
         int successes;
         const char* message;
-        bool copied = false; // the .BAK is a copy, as where the kernel refuses the hard link
+        bool copied = false;    // the .BAK is a copy, as where the kernel refuses the hard link
+        bool unswapped = false; // the filesystem cannot swap two names
     } cases[] = {
         {file_op::create, EROFS, 0, "Can't write, check disk for write protection"},
         {file_op::create, EACCES, 0, "Unable to open file MORVALIS.DIR for output"},
@@ -221,6 +222,9 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         {file_op::rename, EBUSY, 0,
          "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved", true},
         {file_op::rename, EIO, 1, "Error writing file", true},
+        {file_op::rename, EIO, 0,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved", false, true},
+        {file_op::rename, EIO, 1, "Error writing file", false, true},
     };
     build_sample();
     for (int i = 0; i < 150; ++i) // three buffers' worth
@@ -241,6 +245,11 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
             fault = [failing = fault](file_op op, const std::string& path) {
                 return op == file_op::link ? EXDEV : failing(op, path);
             };
+        if (c.unswapped)
+            fault = [failing = fault, first = true](file_op op, const std::string& path) mutable {
+                return op == file_op::rename && std::exchange(first, false) ? EINVAL
+                                                                            : failing(op, path);
+            };
         EXPECT_THAT(save("\r "), AllOf(HasSubstr(c.message), Not(HasSubstr("Ready"))));
         EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
         EXPECT_EQ(inode("MORVALIS.DIR"), database);
@@ -250,6 +259,15 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
         EXPECT_TRUE(db_dirty);
     }
+
+    // Where names cannot be swapped, the .BAK that the save replaces is kept aside until the end.
+    fault = [first = true](file_op op, const std::string&) mutable {
+        return op == file_op::rename && std::exchange(first, false) ? EINVAL : 0;
+    };
+    EXPECT_THAT(save("\r"), HasSubstr("Ready"));
+    EXPECT_EQ(inode("MORVALIS.BAK"), database);
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+    EXPECT_FALSE(db_dirty);
 }
 
 bool set_acl(const std::string& options, const fs::path& path) {
