@@ -122,12 +122,13 @@ bool keep_file(const std::string& path, temporary_file& kept, const std::string&
 enum class displaced { swapped, nothing, aside };
 
 // Gives `file` the name `to` so that, until the temporaries go, the file that had it can be given
-// it back, the very file it was.
+// it back, the very file it was. Where `to` was not there, nothing is swapped.
 std::optional<displaced> take_name(temporary_file& file, const std::string& to,
-                                   temporary_file& aside, const std::string& directory) {
-    if (exchange_files(file.path(), to))
+                                   temporary_file& aside, const std::string& directory,
+                                   bool there = true) {
+    if (there && exchange_files(file.path(), to))
         return displaced::swapped;
-    if (errno == ENOENT)
+    if (!there || errno == ENOENT)
         return rename_temporary(file, to) ? std::optional(displaced::nothing) : std::nullopt;
     if ((errno == EINVAL || errno == ENOSYS) && keep_file(to, aside, directory) &&
         rename_temporary(file, to))
@@ -253,7 +254,8 @@ file_replacement::result file_replacement::commit() {
     // the backup that the previous file replaces is kept until then, to be put back.
     temporary_file aside;
     std::optional<displaced> backup;
-    if (makes_backup() && !(backup = take_name(previous, backup_, aside, directory_)))
+    if (makes_backup() &&
+        !(backup = take_name(previous, backup_, aside, directory_, erases_backup())))
         return result::backup_not_made;
     if (!rename_temporary(temporary_, target_)) {
         if (backup)

@@ -26,8 +26,9 @@ temporary_file::~temporary_file() {
 }
 
 void temporary_file::remove() {
-    if (!path_.empty())
-        host_call(file_op::remove, path_, [&] { return unlink(path_.c_str()); });
+    if (path_.empty())
+        return;
+    host_call(file_op::remove, path_, [&] { return unlink(path_.c_str()); });
     release();
 }
 
