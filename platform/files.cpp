@@ -4,6 +4,7 @@
 #include "platform/deverror.h"
 #include "platform/resolve.h"
 
+#include <cstdio>
 #include <functional>
 
 #include <fcntl.h>
@@ -113,6 +114,13 @@ bool same_host_file(const std::string& a, const std::string& b,
 bool rename_file(const std::string& from, const std::string& to) {
     forget_directories();
     return host_call(file_op::rename, from, [&] { return rename(from.c_str(), to.c_str()); }) == 0;
+}
+
+bool exchange_files(const std::string& a, const std::string& b) {
+    forget_directories();
+    return host_call(file_op::rename, a, [&] {
+               return renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+           }) == 0;
 }
 
 bool remove_file(const std::string& path) {

@@ -49,4 +49,7 @@ bool same_host_file(const std::string& a, const std::string& b,
                     int (*look)(const char*, struct stat*) = stat);
 // Both have the directories listed afresh.
 bool rename_file(const std::string& from, const std::string& to);
+// Each name then has the other's file, so that the same call puts them back. Fails with EINVAL
+// where the filesystem cannot, and with ENOENT where either name is missing.
+bool exchange_files(const std::string& a, const std::string& b);
 bool remove_file(const std::string& path);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <linux/capability.h>
@@ -22,19 +23,31 @@ struct namespace_ids {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
     bool readable = false;
     bool whole = false;
-    unsigned overflow = 65534;
+    // Unknown where a map that is not whole could be read, but not the id it shows the rest as.
+    std::optional<unsigned> overflow = 65534;
 };
+
+// Whether the ranges together hold every id, however the map splits them.
+bool holds_every_id(std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    std::uint64_t next = 0;
+    for (const auto& [first, count] : ranges)
+        if (first <= next)
+            next = std::max(next, first + count);
+    return next >= UINT32_MAX;
+}
 
 namespace_ids read_ids(const char* map, const char* overflow) {
     namespace_ids ids;
     std::ifstream ranges(map);
     ids.readable = static_cast<bool>(ranges);
-    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;) {
+    for (std::uint64_t inside = 0, outside = 0, count = 0; ranges >> inside >> outside >> count;)
         ids.ranges.emplace_back(inside, count);
-        ids.whole |= inside == 0 && count >= UINT32_MAX;
-    }
+    ids.whole = holds_every_id(ids.ranges);
     if (unsigned shown = 0; !ids.whole && std::ifstream(overflow) >> shown)
         ids.overflow = shown;
+    else if (!ids.whole && ids.readable)
+        ids.overflow.reset();
     return ids;
 }
 
@@ -64,7 +77,12 @@ const namespace_ids& shown_ids(id_kind kind) {
 
 bool is_nobody(id_kind kind, unsigned id) {
     const namespace_ids& ids = shown_ids(kind);
-    return !ids.whole && id == ids.overflow;
+    if (ids.whole)
+        return false;
+    // Any id may then be the one the rest are shown as, but the saver's own.
+    if (!ids.overflow)
+        return id != (kind == id_kind::user ? geteuid() : getegid());
+    return id == *ids.overflow;
 }
 
 namespace {
@@ -93,6 +111,15 @@ bool holds_capability(int capability) {
     std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
     return syscall(SYS_capget, &header, sets.data()) == 0 &&
            ((sets[capability / 32].effective >> (capability % 32)) & 1) != 0;
+}
+
+// A change of mode keeps setgid only for a member of the file's group, or for one who holds
+// CAP_FSETID over the file, which a user namespace gives only over ids it maps.
+bool may_keep_setgid(const struct stat& file) {
+    std::vector<gid_t> groups(std::max(getgroups(0, nullptr), 0));
+    groups.resize(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0));
+    return file.st_gid == getegid() || std::ranges::find(groups, file.st_gid) != groups.end() ||
+           (holds_capability(CAP_FSETID) && maps_user(file.st_uid) && maps_group(file.st_gid));
 }
 
 } // namespace
@@ -141,11 +168,24 @@ unsigned tag_at(const std::string& acl, std::size_t at) {
     return static_cast<unsigned char>(acl[at]) | static_cast<unsigned char>(acl[at + 1]) << 8;
 }
 
-bool has_mask(const std::string& acl) {
+// The permissions of the entry with `tag`, if there is one.
+std::optional<mode_t> entry_of(const std::string& acl, unsigned tag) {
     for (std::size_t at = ACL_HEADER; at + ACL_ENTRY <= acl.size(); at += ACL_ENTRY)
-        if (tag_at(acl, at) == MASK)
-            return true;
-    return false;
+        if (tag_at(acl, at) == tag)
+            return static_cast<unsigned char>(acl[at + 2]) & 7;
+    return {};
+}
+
+bool has_mask(const std::string& acl) {
+    return entry_of(acl, MASK).has_value();
+}
+
+// What the members of the owning group may do: its own entry as the mask limits it, where the ACL
+// has both, else the mode's bits.
+mode_t group_rights(mode_t mode, const std::optional<std::string>& acl) {
+    const auto own = acl ? entry_of(*acl, GROUP_OBJ) : std::nullopt;
+    const auto mask = acl ? entry_of(*acl, MASK) : std::nullopt;
+    return own && mask ? *own & *mask : mode >> 3 & 7;
 }
 
 // The entries of an access ACL that stand for the owner, the group (its mask, where there is one)
@@ -198,16 +238,29 @@ kept_permissions kept_from(const struct stat& model, int fd, const std::string& 
     kept_permissions kept{model.st_mode & 07777, {}};
     struct stat made {};
     const bool seen = fstat(fd, &made) == 0;
-    if (!seen || made.st_uid != model.st_uid || is_nobody(id_kind::user, model.st_uid))
-        kept.mode &= ~S_ISUID;
+    const bool owner_kept =
+        seen && made.st_uid == model.st_uid && !is_nobody(id_kind::user, model.st_uid);
     const bool group_kept =
         seen && made.st_gid == model.st_gid && !is_nobody(id_kind::group, model.st_gid);
     kept.acl_known = access_acl(path, get, kept.acl);
+    // An owner or a group's members that are not kept are everyone else on the new file, who then
+    // get no more than those had.
+    mode_t others = kept.mode & 07;
+    if (!owner_kept)
+        others &= kept.mode >> 6 & 7;
+    if (!group_kept)
+        others &= group_rights(kept.mode, kept.acl);
+    kept.mode = (kept.mode & ~07) | others;
+    if (!owner_kept)
+        kept.mode &= ~S_ISUID;
     if (!group_kept) {
         kept.mode &= ~S_ISGID;
         // A mask stays what it was: the group's own entry is cut instead.
         if (!kept.acl || !has_mask(*kept.acl))
             kept.mode = (kept.mode & ~070) | (kept.mode & 07) << 3;
+    } else if (kept.mode & S_ISGID && !may_keep_setgid(made)) {
+        // As a change of mode by this saver would leave the file.
+        kept.mode &= ~S_ISGID;
     }
     if (kept.acl)
         kept.acl = with_mode(*kept.acl, kept.mode, group_kept);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -116,6 +117,37 @@ bool keep_file(const std::string& path, temporary_file& kept, const std::string&
     return link_file(path, kept, directory) || copy_file(path, kept, directory);
 }
 
+// How a file took a name: by swapping names with the file there, which then has the temporary
+// name; where there was none; or with the file there kept aside, where names cannot be swapped.
+enum class displaced { swapped, nothing, aside };
+
+// Gives `file` the name `to` so that, until the temporaries go, the file that had it can be given
+// it back, the very file it was. Where `to` was not there, nothing is swapped.
+std::optional<displaced> take_name(temporary_file& file, const std::string& to,
+                                   temporary_file& aside, const std::string& directory,
+                                   bool there = true) {
+    if (there && exchange_files(file.path(), to))
+        return displaced::swapped;
+    if (!there || errno == ENOENT)
+        return rename_temporary(file, to) ? std::optional(displaced::nothing) : std::nullopt;
+    if ((errno == EINVAL || errno == ENOSYS) && keep_file(to, aside, directory) &&
+        rename_temporary(file, to))
+        return displaced::aside;
+    return {};
+}
+
+bool give_back(temporary_file& file, const std::string& to, temporary_file& aside, displaced how) {
+    switch (how) {
+    case displaced::swapped:
+        return exchange_files(file.path(), to);
+    case displaced::aside:
+        return rename_temporary(aside, to);
+    case displaced::nothing:
+        break;
+    }
+    return remove_file(to);
+}
+
 // The host file that a replacement writes, and the directory it lies in.
 struct replaced {
     std::string path;
@@ -193,12 +225,17 @@ bool file_replacement::begin(std::string_view path, std::string_view backup_path
     // The new file takes the permissions and owner of the one it replaces, not those of its
     // backup.
     stream_ = open_temporary(temporary_, directory_, exists ? &previous : nullptr);
-    if (exists && stream_)
-        kept_ =
-            kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
-                return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
-            });
-    return static_cast<bool>(stream_);
+    if (!exists || !stream_)
+        return static_cast<bool>(stream_);
+    kept_ = kept_from(previous, stream_.descriptor(), target_, [&](void* bytes, std::size_t size) {
+        return lgetxattr(target_.c_str(), ACCESS_ACL, bytes, size);
+    });
+    // The ACL is read by name: a file put in the place of the one looked at, even for a moment,
+    // changes that one's time of change, and lends the new file nothing.
+    struct stat again {};
+    return lstat(target_.c_str(), &again) == 0 && again.st_dev == previous.st_dev &&
+           again.st_ino == previous.st_ino && again.st_ctim.tv_sec == previous.st_ctim.tv_sec &&
+           again.st_ctim.tv_nsec == previous.st_ctim.tv_nsec;
 }
 
 bool file_replacement::finish() {
@@ -213,35 +250,37 @@ file_replacement::result file_replacement::commit() {
         return result::backup_not_made;
 
     const signals_held held;
-    if (!rename_temporary(temporary_, target_))
+    // The file's own name is replaced last, so that whatever fails leaves it the very file it was;
+    // the backup that the previous file replaces is kept until then, to be put back.
+    temporary_file aside;
+    std::optional<displaced> backup;
+    if (makes_backup() &&
+        !(backup = take_name(previous, backup_, aside, directory_, erases_backup())))
+        return result::backup_not_made;
+    if (!rename_temporary(temporary_, target_)) {
+        if (backup)
+            give_back(previous, backup_, aside, *backup);
         return result::not_replaced;
-    if (makes_backup() && !rename_temporary(previous, backup_)) {
-        if (rename_temporary(previous, target_))
-            return result::backup_not_made;
-        // The new file stands, and the previous one only under a name that nothing else knows.
-        left_over_ = previous.path();
-        previous.release();
-        sync_directory(directory_);
-        return result::backup_left_over;
     }
     sync_directory(directory_);
     return result::done;
 }
 
 bool file_replacement::commit_with(file_replacement& other) {
-    const bool replaces = access(target_.c_str(), F_OK) == 0;
-    temporary_file previous;
-    if (replaces && !keep_file(target_, previous, directory_))
-        return false;
-
     const signals_held held;
-    if (commit() != result::done)
+    temporary_file aside;
+    const auto taken = take_name(temporary_, target_, aside, directory_);
+    if (!taken)
         return false;
-    if (other.commit() == result::done)
+    if (other.commit() == result::done) {
+        temporary_.remove(); // now the previous file
+        sync_directory(directory_);
         return true;
-    if (!replaces)
-        remove_file(target_);
-    else if (!rename_temporary(previous, target_))
-        previous.release(); // the only copy: better under a strange name than gone
+    }
+    if (!give_back(temporary_, target_, aside, *taken)) {
+        // The only copy of the previous file: better under a strange name than gone.
+        temporary_.release();
+        aside.release();
+    }
     return false;
 }

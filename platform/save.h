@@ -17,13 +17,12 @@
 bool dos_backs_up_itself(std::string_view path, std::string_view backup_path);
 
 // Writes a file beside the one it replaces and swaps the two only when it is complete. Until
-// commit has succeeded, the previous file and its backup stay as they were, and at every instant a
-// whole file stands under each of the two names.
+// commit has succeeded, and where it fails, the previous file and its backup stay as they were,
+// the previous file the very one it was, and at every instant a whole file stands under each of
+// the two names.
 class file_replacement {
 public:
-    // backup_left_over: the new file is in place, but the previous one could not become the
-    // backup and lies under left_over().
-    enum class result { done, backup_not_erased, backup_not_made, not_replaced, backup_left_over };
+    enum class result { done, backup_not_erased, backup_not_made, not_replaced };
 
     // With a backup path, the previous file will be kept under that name, or beside the file
     // that a link leads to.
@@ -45,7 +44,6 @@ public:
     bool through_link() const { return linked_; }
     const std::string& target() const { return target_; }
     const std::string& backup() const { return backup_; }
-    const std::string& left_over() const { return left_over_; }
 
 private:
     temporary_file temporary_;
@@ -54,7 +52,6 @@ private:
     std::string directory_;
     std::string target_;
     std::string backup_;
-    std::string left_over_;
     std::optional<kept_permissions> kept_;
     bool backup_exists_ = false;
     bool permissions_refused_ = false;

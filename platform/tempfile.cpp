@@ -22,8 +22,13 @@ signals_held::~signals_held() {
 }
 
 temporary_file::~temporary_file() {
-    if (!path_.empty())
-        host_call(file_op::remove, path_, [&] { return unlink(path_.c_str()); });
+    remove();
+}
+
+void temporary_file::remove() {
+    if (path_.empty())
+        return;
+    host_call(file_op::remove, path_, [&] { return unlink(path_.c_str()); });
     release();
 }
 

@@ -32,6 +32,8 @@ public:
     const std::string& path() const { return path_; }
     // The file has been renamed, or is to stay after all.
     void release();
+    // Before this object goes.
+    void remove();
 
 private:
     std::string path_;

@@ -87,11 +87,6 @@ const char* save_as(const std::string& bak_name) {
                            new_bak.c_str());
     case file_replacement::result::not_replaced:
         return "Error writing file";
-    case file_replacement::result::backup_left_over:
-        // The new file is saved all the same; the user must know where the old one went.
-        hit_any_key(work_format("Unable to rename %s as %s, old file kept as %s", old_name.c_str(),
-                                new_bak.c_str(), dos_spelling(file.left_over()).c_str()));
-        return nullptr;
     case file_replacement::result::done:
         break;
     }

@@ -26,16 +26,21 @@ const std::string WITH_CHOWN = AS_SAVER + "--inh-caps=+chown --ambient-caps=+cho
 const std::string WITH_FOWNER = AS_SAVER + "--inh-caps=+fowner --ambient-caps=+fowner ";
 const std::string WITH_BOTH = AS_SAVER + "--inh-caps=+chown,+fowner --ambient-caps=+chown,+fowner ";
 
-// Runs its arguments, after the first, as the root of a user namespace whose map, as a container's
-// does, holds the 65,536 ids from the first argument on, among them the overflow id that every id
-// it does not map shows as. The map is written from outside, once the namespace is there.
+// Runs its arguments, after the first, as the root of a user namespace, and of a mount namespace,
+// whose maps are the first argument's lines, written from outside once the namespace is there. A
+// container's map holds the 65,536 ids from its base on, among them the overflow id that every id
+// it does not map shows as. The namespace is made by the first line's outside id.
 constexpr const char* IN_CONTAINER = R"script(exec 3<&0
-base=$1
+map=$1
 shift
-setpriv --reuid=$base --regid=$base --clear-groups unshare -U sh -c \
-    'while [ -z "$(cat /proc/self/uid_map)" ]; do sleep 0.01; done; exec "$@"' - "$@" <&3 &
+base=$(echo "$map" | head -n 1 | cut -d ' ' -f 2)
+setpriv --reuid=$base --regid=$base --clear-groups unshare -Um sh -c '
+    while [ -z "$(cat /proc/self/uid_map)" ] || [ -z "$(cat /proc/self/gid_map)" ]; do
+        sleep 0.01
+    done
+    exec "$@"' - "$@" <&3 &
 while [ "$(readlink /proc/$!/ns/user)" = "$(readlink /proc/self/ns/user)" ]; do sleep 0.01; done
-echo 0 $base 65536 >/proc/$!/uid_map && echo 0 $base 65536 >/proc/$!/gid_map || kill $!
+echo "$map" >/proc/$!/uid_map && echo "$map" >/proc/$!/gid_map || kill $!
 wait $!
 )script";
 
@@ -58,13 +63,15 @@ std::string why_not_staged(const std::vector<std::string>& tools) {
     return "";
 }
 
-// The ACL names ids that the namespace does not map, so the kernel refuses it to the new file; a
-// saver who may give a file away but not set its mode leaves it with the directory's ACL, and one
-// who keeps a group it is not in loses that group's setgid; none of them may stand. In a sticky
-// directory a namespace's root, a container's too, has no power over another's file, which
-// CAP_FOWNER gives: the one is refused before anything is made, also where /proc is covered, the
-// other saves. A container's root saves over a file whose owner it does not map, and gives no file
-// to the id that owner shows as, whoever that id is outside.
+// The ACL names ids that the namespace does not map, so the kernel refuses it to the new file, and
+// a saver who may give a file away but not set its mode leaves it with the directory's ACL: neither
+// may stand. One who keeps a group it is not in cannot keep that group's setgid, which goes as a
+// change of mode by them would drop it. In a sticky directory a namespace's root, a container's
+// too, has no power over another's file, which CAP_FOWNER gives: the one is refused before anything
+// is made, also where /proc is covered, the other saves. A container's root saves over a file whose
+// owner it does not map, and gives no file to the id that owner shows as, whoever that id is
+// outside; where it cannot tell which id that is, it keeps no owner or group but its own. A map
+// that holds every id, in however many ranges, shows nobody as nobody.
 TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseChanges) {
     const scratch_directory scratch;
     ASSERT_EQ(chmod(scratch.path.c_str(), 0711), 0);
@@ -72,10 +79,17 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
     const fs::path program = scratch / "morvalis";
     fs::copy_file(MORVALIS_PROGRAM, program);
     write_script(scratch / "in-container", IN_CONTAINER);
-    const std::string in_container = (scratch / "in-container").string() + " 100000 ";
-    const std::string in_low_container = (scratch / "in-container").string() + " 0 ";
-    const std::vector<std::string> tools = {IN_NAMESPACE, WITHOUT_PROC, WITH_BOTH, in_container,
-                                            in_low_container};
+    const std::string in_map = (scratch / "in-container").string() + ' ';
+    const std::string in_container = in_map + "'0 100000 65536' ";
+    const std::string in_low_container = in_map + "'0 0 65536' ";
+    // Where the overflow ids cannot be read.
+    const std::string without_sys =
+        in_container + "sh -c 'mount -t tmpfs none /proc/sys && exec \"$@\"' - ";
+    // Every id, in two ranges.
+    const std::string in_split_map = in_map + "'0 0 1000\n1000 1000 4294966295' ";
+    const std::vector<std::string> tools = {IN_NAMESPACE, WITHOUT_PROC,     WITH_BOTH,
+                                            in_container, in_low_container, without_sys,
+                                            in_split_map};
     if (const std::string why = why_not_staged(tools); !why.empty())
         GTEST_SKIP() << why;
     for (const std::string& tool : tools)
@@ -122,9 +136,10 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
         {"CAP_FOWNER, in a sticky directory", WITH_FOWNER, OWNER, 01777, OWNER, OWNER, 0666, "", "",
          "Old file renamed C:.*MORVALIS\\.BAK",
          "4102:4102 666\nuser::rw-\ngroup::rw-\nother::rw-\n\n"},
-        // Keeping a group it is not a member of, it cannot keep that group's setgid.
+        // Keeping a group it is not a member of, it cannot keep that group's setgid, which goes.
         {"CAP_CHOWN and CAP_FOWNER, over a setgid file of another group", WITH_BOTH, OWNER, 0777,
-         OWNER, OWNER, 02775, "", "", "Error writing file"},
+         OWNER, OWNER, 02775, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
+         "4101:4101 775\nuser::rwx\ngroup::rwx\nother::r-x\n\n"},
         // The owner shows as the container's nobody, who is another user outside.
         {"the root of a container, in its own directory, over a file of its group", in_container,
          100000, 0755, OWNER, 100000, 0660, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
@@ -134,6 +149,14 @@ TEST(Saving, WhatTheKernelGrantsTheSaverDecidesWhetherASaveStandsAndNothingElseC
         {"the root of a container, over a setuid file of ids it does not map", in_low_container, 0,
          0755, 70000, 70001, 06755, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
          LOW_CONTAINER_LEFT, LOW_CONTAINER_LEFT},
+        // Not knowing which id stands for nobody, it keeps no owner or group but its own.
+        {"the root of a container, with /proc/sys covered, over a file of ids it maps", without_sys,
+         100000, 0755, 100001, 100001, 0640, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
+         "100000:100000 600\nuser::rw-\ngroup::---\nother::---\n\n"},
+        // No id shows as nobody here: the owner and the group are kept, whoever they are.
+        {"the root of a namespace that maps every id in two ranges, over a file of 65534",
+         in_split_map, 0, 0755, 65534, 65534, 0640, "", "", "Old file renamed C:.*MORVALIS\\.BAK",
+         "65534:65534 640\nuser::rw-\ngroup::r--\nother::---\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saver);

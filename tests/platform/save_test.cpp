@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -267,7 +268,9 @@ TEST_F(Files, TheFileBeingWrittenLetsNobodyInThatTheFinishedFileKeepsOut) {
 }
 
 // setuid belongs to the owner and setgid to the group: a save that cannot keep one drops its bit,
-// and where the group is another, that group gets no more than everyone else. So does the copy
+// and where the group is another, that group gets no more than everyone else. Whoever the owner or
+// the group kept out stays out, though they now fall among everyone else; and setgid goes where
+// the saver may not hold it, as in a directory that gives new files its group. So does the copy
 // that keeps the previous file, where it cannot be linked.
 TEST_F(Files, SetuidAndSetgidGoWithTheOwnerAndTheGroupTheyBelongTo) {
     if (geteuid() != 0)
@@ -279,14 +282,23 @@ TEST_F(Files, SetuidAndSetgidGoWithTheOwnerAndTheGroupTheyBelongTo) {
         std::vector<gid_t> groups;
         mode_t mode;
         const char* left;
+        mode_t directory = 0777;
     } cases[] = {
         {"a member of the group", {SHARED_GROUP}, 06770, "4102:4103 2770"},
         {"another user", {}, 02664, "4102:4102 644"},
         {"another user", {}, 04666, "4102:4102 666"},
+        {"another user, where the group may not read", {}, 0604, "4102:4102 600"},
+        {"another user, where the owner may do nothing", {}, 0046, "4102:4102 0"},
+        {"another user, in a setgid directory of the file's group",
+         {},
+         02664,
+         "4102:4103 664",
+         02777},
     };
     for (const auto& c : cases)
         for (const kept_by backup : BACKUPS) {
             SCOPED_TRACE(std::string(c.saver) + ' ' + octal(c.mode) + ' ' + named(backup));
+            ASSERT_EQ(chmod("open", c.directory), 0);
             fs::remove("open/saved.bak");
             write_file("open/saved.dir", "old");
             ASSERT_EQ(chown("open/saved.dir", OTHER_USER, SHARED_GROUP), 0);
@@ -392,39 +404,112 @@ std::string group_rights(const fs::path& path) {
 // Where the group cannot be kept, the group that the file has instead holds at no instant the
 // rights of the one it had, which an ACL's mask would give it until the mode is set; it gets what
 // everyone else gets, through its own entry, so that the mask, and with it what the users and
-// groups that the ACL names may do, stays as it was.
+// groups that the ACL names may do, stays as it was. The members of the group that is not kept now
+// fall among everyone else, who get no more than the group's own entry let them.
 TEST_F(Files, AnAclWhoseGroupIsNotKeptLetsTheNewGroupInAtNoInstant) {
     if (const std::string why = why_no_acls(); !why.empty())
         GTEST_SKIP() << why;
     constexpr gid_t NAMED_GROUP = 4108;
     constexpr uid_t IN_NAMED_GROUP = 4105;
     open_folder();
-    write_file("open/saved.dir", "old");
-    ASSERT_EQ(chown("open/saved.dir", OTHER_USER, SHARED_GROUP), 0);
-    ASSERT_EQ(chmod("open/saved.dir", 0664), 0);
-    ASSERT_TRUE(set_acl("-m u:4104:rw,g:4108:rw,g::rw,m::rw", "open/saved.dir"));
-    EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
-                          [&] {
-                              bool private_enough = true;
-                              // Before the owner is given, and before the mode is set.
-                              fault = [&](file_op op, const std::string& path) {
-                                  if ((op == file_op::own || op == file_op::set_mode) &&
-                                      group_rights(path).find('w') != std::string::npos) {
-                                      std::cerr << path << " let its group write\n";
-                                      private_enough = false;
-                                  }
-                                  return 0;
-                              };
-                              return save_new("open/saved.dir", kept_by::link) && private_enough;
-                          }),
-              0);
-    EXPECT_EQ(permissions_of("open/saved.dir"), "4102:4102 664");
-    EXPECT_EQ(acl_of("open/saved.dir"), "user::rw-\nuser:4104:rw-\ngroup::r--\ngroup:4108:rw-\n"
-                                        "mask::rw-\nother::r--\n\n");
-    EXPECT_TRUE(opens_as(THIRD_USER, THIRD_USER, "open/saved.dir", O_WRONLY));
-    EXPECT_TRUE(opens_as(IN_NAMED_GROUP, NAMED_GROUP, "open/saved.dir", O_WRONLY));
-    EXPECT_FALSE(opens_as(IN_NAMED_GROUP, ORDINARY_USER, "open/saved.dir", O_WRONLY));
-    EXPECT_TRUE(opens_as(IN_NAMED_GROUP, ORDINARY_USER, "open/saved.dir", O_RDONLY));
+    const struct {
+        const char* acl;
+        const char* left;
+        const char* acl_left;
+        // Who may open the new file for what: a user, their one group, the flags.
+        std::vector<std::tuple<uid_t, gid_t, int, bool>> opens;
+    } cases[] = {
+        {"-m u:4104:rw,g:4108:rw,g::rw,m::rw",
+         "4102:4102 664",
+         "user::rw-\nuser:4104:rw-\ngroup::r--\ngroup:4108:rw-\nmask::rw-\nother::r--\n\n",
+         {{THIRD_USER, THIRD_USER, O_WRONLY, true},
+          {IN_NAMED_GROUP, NAMED_GROUP, O_WRONLY, true},
+          {IN_NAMED_GROUP, ORDINARY_USER, O_WRONLY, false},
+          {IN_NAMED_GROUP, ORDINARY_USER, O_RDONLY, true}}},
+        {"-m u:4104:rw,g::-,m::rw",
+         "4102:4102 660",
+         "user::rw-\nuser:4104:rw-\ngroup::---\nmask::rw-\nother::---\n\n",
+         {{THIRD_USER, THIRD_USER, O_WRONLY, true},
+          {IN_NAMED_GROUP, SHARED_GROUP, O_RDONLY, false},
+          {IN_NAMED_GROUP, ORDINARY_USER, O_RDONLY, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acl);
+        write_file("open/saved.dir", "old");
+        ASSERT_EQ(chown("open/saved.dir", OTHER_USER, SHARED_GROUP), 0);
+        ASSERT_EQ(chmod("open/saved.dir", 0664), 0);
+        ASSERT_TRUE(set_acl("-b", "open/saved.dir") && set_acl(c.acl, "open/saved.dir"));
+        EXPECT_EQ(run_as_user(ORDINARY_USER, ORDINARY_USER, {},
+                              [&] {
+                                  bool private_enough = true;
+                                  // Before the owner is given, and before the mode is set.
+                                  fault = [&](file_op op, const std::string& path) {
+                                      if ((op == file_op::own || op == file_op::set_mode) &&
+                                          group_rights(path).find('w') != std::string::npos) {
+                                          std::cerr << path << " let its group write\n";
+                                          private_enough = false;
+                                      }
+                                      return 0;
+                                  };
+                                  return save_new("open/saved.dir", kept_by::link) &&
+                                         private_enough;
+                              }),
+                  0);
+        EXPECT_EQ(permissions_of("open/saved.dir"), c.left);
+        EXPECT_EQ(acl_of("open/saved.dir"), c.acl_left);
+        for (const auto& [user, group, flags, opens] : c.opens)
+            EXPECT_EQ(opens_as(user, group, "open/saved.dir", flags), opens)
+                << user << ':' << group << (flags == O_RDONLY ? " reads" : " writes");
+    }
+}
+
+// The ACL is read by name, after the mode and the owner were looked at: a file that another user
+// puts in the place of the database meanwhile, even for a moment, lends the new file nothing, and
+// the save does not begin.
+TEST_F(Files, AFileSwappedInWhileTheAclIsReadLendsTheNewFileNothing) {
+    if (const std::string why = why_no_acls(); !why.empty())
+        GTEST_SKIP() << why;
+    open_folder();
+    const auto swap = [] {
+        fs::rename("open/saved.dir", "open/was");
+        fs::rename("open/theirs", "open/saved.dir");
+        fs::rename("open/was", "open/theirs");
+    };
+    const struct {
+        const char* when;
+        file_op at;
+        bool back; // at the next read of the ACL
+    } cases[] = {
+        {"before the new file is given its owner", file_op::own, false},
+        {"as the ACL is read", file_op::get_acl, false},
+        {"as the ACL is read, and back again at once", file_op::get_acl, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (const char* name : {"open/saved.dir", "open/theirs"})
+            fs::remove(name);
+        write_file("open/theirs", "theirs");
+        ASSERT_EQ(chown("open/theirs", THIRD_USER, THIRD_USER), 0);
+        ASSERT_TRUE(set_acl("-m u:4104:rw", "open/theirs"));
+        write_file("open/saved.dir", "old");
+        ASSERT_EQ(chmod("open/saved.dir", 0640), 0);
+        // A file's time of change is kept to the clock's tick: the swap must come in a later one.
+        struct stat made {};
+        ASSERT_EQ(stat("open/saved.dir", &made), 0);
+        for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                             std::pair(now.tv_sec, now.tv_nsec) <=
+                                 std::pair(made.st_ctim.tv_sec, made.st_ctim.tv_nsec);)
+            usleep(1000);
+        int calls = 0;
+        fault = [&](file_op op, const std::string&) {
+            if (op == c.at && (calls++ == 0 || (c.back && calls == 2)))
+                swap();
+            return 0;
+        };
+        EXPECT_FALSE(file_replacement().begin("open/saved.dir", "open/saved.bak"));
+        fault = nullptr;
+        EXPECT_THAT(names_in("open"), ElementsAre("saved.dir", "theirs"));
+    }
 }
 
 // For anyone but the superuser, the kernel says what may be written, ACLs included: an ACL that

@@ -1,5 +1,7 @@
 #include "tests/utilities/fixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class Split : public UtilityTest {
@@ -61,12 +63,21 @@ TEST_F(Split, OneFileCannotBeBothOutputs) {
 TEST_F(Split, ReplacesBothFilesOrNeitherEvenWhenOneIsItsInput) {
     write_file("MORVALIS.DIR", fruit.bytes());
     write_file("OLD.DIR", "previous");
+    // Each the very file it was.
+    const auto inode = [](const char* name) {
+        struct stat info {};
+        return stat(name, &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t input = inode("MORVALIS.DIR");
+    const ino_t old = inode("OLD.DIR");
     for (int renames = 0;; ++renames) {
         fail(file_op::rename, EIO, renames);
         if (in_script(split_main, {"*", "*", "MORVALIS", "OLD"}, "\n\ny\ny w") == 0)
             break;
         ASSERT_EQ(read_file("MORVALIS.DIR"), fruit.bytes()) << renames;
         ASSERT_EQ(read_file("OLD.DIR"), "previous") << renames;
+        ASSERT_EQ(inode("MORVALIS.DIR"), input) << renames;
+        ASSERT_EQ(inode("OLD.DIR"), old) << renames;
         ASSERT_THAT(names_in("."), ElementsAre("MORVALIS.DIR", "OLD.DIR"));
     }
     EXPECT_EQ(read_file("MORVALIS.DIR"), berries.bytes());

@@ -198,12 +198,16 @@ TEST_F(Database, ALinkToABakFileIsRefusedAsThatNameWouldBe) {
     EXPECT_TRUE(file_replacement().begin("MORVALIS.DIR"));
 }
 
+// Whichever step fails, with the .BAK linked or copied, the database is still the very file it was
+// (its inode, owner and permissions), for its name is replaced last.
 TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
     const struct {
         file_op op;
         int error;
         int successes;
         const char* message;
+        bool copied = false;    // the .BAK is a copy, as where the kernel refuses the hard link
+        bool unswapped = false; // the filesystem cannot swap two names
     } cases[] = {
         {file_op::create, EROFS, 0, "Can't write, check disk for write protection"},
         {file_op::create, EACCES, 0, "Unable to open file MORVALIS.DIR for output"},
@@ -212,24 +216,58 @@ TEST_F(Database, AFailedSaveLeavesThePreviousFilesUntouched) {
         {file_op::write, EIO, 2, "Error writing file"},
         {file_op::sync, EIO, 0, "Error closing file"},
         {file_op::close, EDQUOT, 0, "Error closing file"},
-        {file_op::rename, ENOSPC, 0, "Error writing file"},
-        {file_op::rename, EIO, 1,
+        {file_op::rename, EIO, 0,
          "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved"},
+        {file_op::rename, ENOSPC, 1, "Error writing file"},
+        {file_op::rename, EBUSY, 0,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved", true},
+        {file_op::rename, EIO, 1, "Error writing file", true},
+        {file_op::rename, EIO, 0,
+         "Unable to rename MORVALIS.DIR as MORVALIS.BAK, new file not saved", false, true},
+        {file_op::rename, EIO, 1, "Error writing file", false, true},
     };
     build_sample();
     for (int i = 0; i < 150; ++i) // three buffers' worth
         add_file("BIG", {.comment = std::string(1000, 'c')});
     write_file("MORVALIS.DIR", "previous");
     write_file("MORVALIS.BAK", "older");
+    const auto inode = [](const char* name) {
+        struct stat info {};
+        return stat(name, &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t database = inode("MORVALIS.DIR");
+    const ino_t bak = inode("MORVALIS.BAK");
+    const std::string before = permissions_and_acl("MORVALIS.DIR");
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
         fail(c.op, c.error, c.successes);
+        if (c.copied)
+            fault = [failing = fault](file_op op, const std::string& path) {
+                return op == file_op::link ? EXDEV : failing(op, path);
+            };
+        if (c.unswapped)
+            fault = [failing = fault, first = true](file_op op, const std::string& path) mutable {
+                return op == file_op::rename && std::exchange(first, false) ? EINVAL
+                                                                            : failing(op, path);
+            };
         EXPECT_THAT(save("\r "), AllOf(HasSubstr(c.message), Not(HasSubstr("Ready"))));
         EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
+        EXPECT_EQ(inode("MORVALIS.DIR"), database);
+        EXPECT_EQ(permissions_and_acl("MORVALIS.DIR"), before);
         EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
+        EXPECT_EQ(inode("MORVALIS.BAK"), bak);
         EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
         EXPECT_TRUE(db_dirty);
     }
+
+    // Where names cannot be swapped, the .BAK that the save replaces is kept aside until the end.
+    fault = [first = true](file_op op, const std::string&) mutable {
+        return op == file_op::rename && std::exchange(first, false) ? EINVAL : 0;
+    };
+    EXPECT_THAT(save("\r"), HasSubstr("Ready"));
+    EXPECT_EQ(inode("MORVALIS.BAK"), database);
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+    EXPECT_FALSE(db_dirty);
 }
 
 bool set_acl(const std::string& options, const fs::path& path) {
@@ -331,22 +369,18 @@ TEST_F(Database, WhatASaveReportsMatchesTheFilesItLeaves) {
     EXPECT_TRUE(db_dirty);
     fs::permissions("MORVALIS.BAK", fs::perms::owner_all);
 
-    // Neither the backup nor the way back: the new file stands, and the old one must be found.
+    // Where even the way back fails, the database is still the file it was, and the .BAK, which
+    // the save was to replace, is now that file too.
     int renames = 0;
     fault = [&](file_op op, const std::string&) {
         return op == file_op::rename && renames++ > 0 ? EIO : 0;
     };
-    const std::string shown = save_by_key();
+    EXPECT_THAT(save_by_key(), AllOf(HasSubstr("Error writing file"), Not(HasSubstr("Ready"))));
     fault = nullptr;
-    EXPECT_EQ(read_file("MORVALIS.DIR"), joined(sample_records));
-    EXPECT_EQ(read_file("MORVALIS.BAK"), "older");
-    const lines left = names_in(".");
-    ASSERT_EQ(left.size(), 3u);
-    EXPECT_EQ(read_file(left[0]), "previous");
-    EXPECT_THAT(shown,
-                AllOf(HasSubstr("Unable to rename MORVALIS.DIR as MORVALIS.BAK, old file kept as"),
-                      HasSubstr("/" + left[0] + " - hit any key"), HasSubstr("Ready")));
-    EXPECT_FALSE(db_dirty);
+    EXPECT_EQ(read_file("MORVALIS.DIR"), "previous");
+    EXPECT_EQ(read_file("MORVALIS.BAK"), "previous");
+    EXPECT_THAT(names_in("."), ElementsAre("MORVALIS.BAK", "MORVALIS.DIR"));
+    EXPECT_TRUE(db_dirty);
 }
 
 // Where the database's name has become a second name of its .BAK just before the backup is made,
