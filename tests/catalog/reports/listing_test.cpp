@@ -233,14 +233,15 @@ TEST_F(Listing, ThePagerGoesBothWays) {
     run([] { find_files(LIST_SELECT_AND_SORT); }, "q");
 }
 
-// The next page fits a terminal made smaller, title and all, and paging back finds the pages as
-// they were drawn at the new size: 22 entries to a page of 25 rows, 21 to one of 24.
+// A key that comes with the change of size is not lost: the next page fits a terminal made
+// smaller, title and all, and paging back finds the pages as they were drawn at the new size: 22
+// entries to a page of 25 rows, 21 to one of 24.
 TEST_F(Listing, PagesFitATerminalShrunkBetweenThem) {
     add_numbered(60);
     type("pp\r\rs");
     then([this] {
         EXPECT_THAT(row(24), StartsWith("---Top: PgDn"));
-        window = SMALLEST_SCREEN;
+        resize_now(SMALLEST_SCREEN);
     });
     const auto expect_page = [&](const char* keys, int page, const char* top) {
         type(keys);
