@@ -74,7 +74,7 @@ TEST_F(Picker, IsDrawnAgainAtOnceWhenTheTerminalChangesSize) {
     type("{PgDn}{PgDn}{Right}");
     then([] { EXPECT_THAT(row(0), StartsWith(numbered(230))); });
     resize(SMALLEST_SCREEN);
-    then([this] {
+    then([] {
         EXPECT_THAT(row(0), StartsWith(numbered(220)));
         EXPECT_EQ(rows(22, 23), "Files matching A:\\*.X\n"
                                 "Space/enter - select, arrows or PgUp/PgDn - move cursor\n");

@@ -189,7 +189,7 @@ TEST_P(Menu, FollowsTheTerminalAtOnceAndKeepsWhatACommandWrote) {
     type("g");
     const auto expect_menu = [&](screen_size size) {
         resize(size);
-        then([=, this] {
+        then([=] {
             EXPECT_EQ(video_size(), size);
             EXPECT_EQ(row(1).find("Title"), static_cast<std::size_t>(size.cols / 2 - 2));
             EXPECT_EQ(row(menu_bottom), "output 1");
