@@ -27,7 +27,7 @@ word text_mode() {
 
 // Most terminals open one row short of a PC screen, a configuration may come from a wider one, and
 // the terminal may be resized at any time; pages and menus have to be made to fit. True when the
-// screen changed size, which clears it.
+// screen changed size.
 bool fit_terminal() {
     fitted_window = terminal_size();
     scr_rows = static_cast<word>(
@@ -87,9 +87,8 @@ void set_display(int method) {
     set_color(COLOR_NORMAL);
 }
 
-void follow_terminal() {
-    if (terminal_size() != fitted_window)
-        fit_terminal();
+bool follow_terminal() {
+    return terminal_size() != fitted_window && fit_terminal();
 }
 
 void bios_size_call(word ax, word bx) {

@@ -15,9 +15,10 @@ inline int cur_color = COLOR_NORMAL;
 
 // A screen_method, or DETECT_DISPLAY at start-up.
 void set_display(int method);
-// Gives the screen a size for the terminal as it is now, if that has changed since it was chosen.
-// The configured size is not looked at again until set_display.
-void follow_terminal();
+// Gives the screen a size for the terminal as it is now, if that has changed since it was chosen;
+// true when the screen's size changed, keeping what fits of it. The configured size is not looked
+// at again until set_display.
+bool follow_terminal();
 // 'M' monochrome, 'C' CGA, 'E' EGA, 'V' VGA, 'D' anything else.
 char detect_video();
 // Sets the text mode and then makes the given video BIOS call, if that is configured.

@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 
+#include "console/display.h"
 #include "console/messages.h"
 #include "platform/input.h"
 #include "platform/keydecode.h"
@@ -64,14 +65,22 @@ int mouse_key() {
     return NO_KEY;
 }
 
-int wait_for_key() {
-    if (!mouse_in_use())
-        return keyboard_key(true);
-    for (;; dv_pause()) {
+// With `follow`, NO_KEY as soon as the screen has had to follow the terminal to another size.
+int wait_for_key(bool follow) {
+    const bool mouse = mouse_in_use();
+    for (;;) {
+        if (follow && follow_terminal())
+            return NO_KEY;
+        if (!mouse) {
+            if (!follow || wait_for_key_or_signal())
+                return keyboard_key(true);
+            continue;
+        }
         if (const int key = keyboard_key(false); key != NO_KEY)
             return key;
         if (const int key = mouse_key(); key != NO_KEY)
             return key;
+        dv_pause();
     }
 }
 
@@ -100,10 +109,21 @@ int getkey() {
     return key;
 }
 
+int getkey_or_resized() {
+    if (typeahead.empty()) {
+        set_cursor();
+        const int key = wait_for_key(true);
+        if (key == NO_KEY)
+            return KEY_RESIZED;
+        queue_key(key);
+    }
+    return getkey();
+}
+
 int read_rawkey() {
     set_cursor();
     if (typeahead.empty())
-        queue_key(wait_for_key());
+        queue_key(wait_for_key(false));
     const int byte = typeahead.front();
     typeahead.pop_front();
     return byte;

@@ -37,6 +37,8 @@ enum key_code {
     KEY_CTRL_LEFT = 0x7300,
     KEY_CTRL_RIGHT = 0x7400,
     KEY_CTRL_END = 0x7500,
+    // Beyond every key: the terminal has changed size, and the screen with it (getkey_or_resized).
+    KEY_RESIZED = 0x10000,
 };
 
 constexpr int ctrl(char letter) {
@@ -56,6 +58,10 @@ inline volatile std::sig_atomic_t stop_flag = false;
 inline volatile std::sig_atomic_t break_flag = false;
 
 int getkey();
+// For a screen that can draw itself again: KEY_RESIZED, rather than a key, as soon as the terminal
+// has changed size so that the screen has. The screen then has its new size and what fitted of
+// what it showed. A key typed meanwhile is kept for the next call.
+int getkey_or_resized();
 // The next byte: a character, or 0 and on the next call a scan code.
 int read_rawkey();
 // Queues a byte; dropped when the type-ahead buffer is full.

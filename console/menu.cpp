@@ -179,6 +179,11 @@ struct menu_runner {
 
     // False when the menu is to be left.
     bool handle(int key) {
+        if (key == KEY_RESIZED) {
+            // What the last command said stays, where it still fits.
+            draw_above_messages();
+            return true;
+        }
         if (is_extended(key)) {
             move_to(row_reached_by(key));
             return true;
@@ -255,7 +260,7 @@ void menu_run(menu_item* menu, bool idle) {
             menu_idle();
         if (runner.bar_due)
             runner.draw_bar();
-    } while (runner.handle(getkey()));
+    } while (runner.handle(getkey_or_resized()));
 }
 
 menu_result menu_do(const menu_item& item) {

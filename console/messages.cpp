@@ -32,9 +32,9 @@ void put_message(std::string_view text) {
 }
 
 // The mouse makes arrow keys whenever it moves; they are no answer to anything.
-int key_other_than_arrow() {
+int key_other_than_arrow(bool resizes = false) {
     for (;;)
-        if (const int key = getkey();
+        if (const int key = resizes ? getkey_or_resized() : getkey();
             key != KEY_UP && key != KEY_DOWN && key != KEY_LEFT && key != KEY_RIGHT)
             return key;
 }
@@ -136,9 +136,9 @@ int more_prompt() {
     return key;
 }
 
-int wait_menu_key() {
+int wait_menu_key(bool resizes) {
     hit_any_key("Hit any key to return to menu...", MSG_BOTTOM | MSG_NOTICE);
-    return key_other_than_arrow();
+    return key_other_than_arrow(resizes);
 }
 
 void what_prompt(unsigned flags) {

@@ -35,9 +35,10 @@ int get_answer(int default_answer = NO_DEFAULT);
 bool yes_no(int default_answer, bool may_escape = false);
 
 void ready_printer();
-// These two return the key.
+// These two return the key; with `resizes`, wait_menu_key may return KEY_RESIZED instead
+// (getkey_or_resized).
 int more_prompt();
-int wait_menu_key();
+int wait_menu_key(bool resizes = false);
 // Throws away what was typed ahead and says "What?".
 void what_prompt(unsigned flags);
 

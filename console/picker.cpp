@@ -54,8 +54,8 @@ struct picker_screen {
     int subdirs = 0;
     int current = 0;
 
-    const int rows = scr_rows - 2;
-    const int page = scr_cols / CELL_WIDTH * rows;
+    int rows = scr_rows - 2;
+    int page = scr_cols / CELL_WIDTH * rows;
 
     int count() const { return static_cast<int>(names.size()); }
     int page_start() const { return current - current % page; }
@@ -93,9 +93,12 @@ struct picker_screen {
         return !stop_flag;
     }
 
-    void selwin_draw() const {
+    // The page that holds the bar, as large as the screen is now.
+    void selwin_draw() {
         set_color(COLOR_NORMAL);
         clr_screen();
+        rows = scr_rows - 2;
+        page = scr_cols / CELL_WIDTH * rows;
         for (int entry = page_start(); entry < page_end(); ++entry) {
             gotoxy(entry % page / rows * CELL_WIDTH, entry % rows);
             put_text(caption(entry));
@@ -156,20 +159,29 @@ struct picker_screen {
         return current;
     }
 
-    // Moves the bar until the entry under it is chosen; false for Esc.
+    // Moves the bar until the entry under it is chosen; false for Esc. A resized screen gets the
+    // page of the bar again.
     bool choose() {
         selwin_draw();
         if (names.empty()) {
-            while (getkey() != KEY_ESC)
-                beep();
+            for (int key = 0; (key = getkey_or_resized()) != KEY_ESC;) {
+                if (key == KEY_RESIZED)
+                    selwin_draw();
+                else
+                    beep();
+            }
             return false;
         }
         for (;;) {
             show_long_name();
             mark(true);
-            const int key = getkey();
+            const int key = getkey_or_resized();
             if (key == KEY_ESC || key == KEY_ENTER || key == ' ')
                 return key != KEY_ESC;
+            if (key == KEY_RESIZED) {
+                selwin_draw();
+                continue;
+            }
             mark(false);
             const int shown = page_start();
             current = entry_reached_by(key);

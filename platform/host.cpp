@@ -1,10 +1,12 @@
 #include "platform/host.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/statvfs.h>
@@ -12,6 +14,15 @@
 #include <unistd.h>
 
 namespace {
+
+// A signal may come after the program has looked for one and before it waits for input; the byte
+// that it leaves here ends that wait all the same.
+const std::array<int, 2> wake_pipe = [] {
+    std::array<int, 2> ends{-1, -1};
+    if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+        ends = {-1, -1};
+    return ends;
+}();
 
 std::uint64_t ticks_ms() {
     timespec now{};
@@ -80,13 +91,27 @@ void set_raw_input(bool raw) {
 }
 
 int read_input(char* buffer, std::size_t size, int timeout_ms) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (poll(&input, 1, timeout_ms) <= 0)
+    std::array<pollfd, 2> ready{{{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}}};
+    if (poll(ready.data(), ready.size(), timeout_ms) <= 0)
         return 0;
+    if (ready[1].revents != 0) {
+        std::array<char, 64> signals;
+        while (read(wake_pipe[0], signals.data(), signals.size()) > 0) {
+        }
+        return 0;
+    }
     const ssize_t count = read(STDIN_FILENO, buffer, size);
     if (count < 0 && (errno == EINTR || errno == EAGAIN))
         return 0;
     return count > 0 ? static_cast<int>(count) : END_OF_INPUT;
+}
+
+// Also runs inside signal handlers, which must leave errno as they found it.
+void wake_input() {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+    errno = saved;
 }
 
 // Also runs inside signal handlers.
@@ -119,6 +144,7 @@ constinit host_services host = {
     .terminal_size = terminal_size,
     .set_raw_input = set_raw_input,
     .read_input = read_input,
+    .wake_input = wake_input,
     .write_output = write_output,
     .exit = [](int status) { std::exit(status); },
 };

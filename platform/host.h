@@ -64,6 +64,9 @@ struct host_services {
     void (*set_raw_input)(bool raw);
     // Bytes read, 0 after the timeout or a signal, or END_OF_INPUT.
     int (*read_input)(char* buffer, std::size_t size, int timeout_ms);
+    // Makes the read_input that waits, or else the next one, return 0 at once. Also runs inside
+    // signal handlers.
+    void (*wake_input)();
     void (*write_output)(int fd, std::string_view bytes);
 
     // Does not return.

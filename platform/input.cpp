@@ -129,6 +129,12 @@ word bios_read_key() {
     return key;
 }
 
+bool wait_for_key_or_signal() {
+    if (keys.empty() && !pending_scan)
+        wait_for_input(WAIT_FOREVER);
+    return !keys.empty() || pending_scan;
+}
+
 int dos_poll_char() {
     return pending_scan || bios_key_waiting() ? dos_read_char() : -1;
 }

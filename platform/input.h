@@ -9,6 +9,9 @@
 bool bios_key_waiting();
 // Waits for a key: a character, or a scan code times 256.
 word bios_read_key();
+// Waits until a key is waiting, or until a signal comes first: false then, and the terminal may
+// have changed size.
+bool wait_for_key_or_signal();
 // A terminal has no Ctrl-Break key to jump the queue, so ^C serves: when one has been typed, this
 // drops it and the keys before it and returns true. Never waits.
 bool take_break_key();

@@ -85,9 +85,12 @@ void guard_exits() {
         std::raise(SIGSTOP);
     };
     catch_signal(SIGTSTP, suspend, SA_RESTART);
+    const auto disturb = [](int) {
+        disturbed = true;
+        host.wake_input();
+    };
     for (const int number : {SIGWINCH, SIGCONT})
-        catch_signal(
-            number, [](int) { disturbed = true; }, SA_RESTART);
+        catch_signal(number, disturb, SA_RESTART);
     // Both are to show as failed writes: the catalogue may not have been saved yet.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -149,8 +152,11 @@ void terminal_print(int fd, std::string_view text) {
     host.write_output(fd, text);
 }
 
+// Asked again only once the terminal has said that it changed, not at every clear of the screen.
 screen_size terminal_size() {
-    return output_is_terminal() ? host.terminal_size() : LARGEST_SCREEN;
+    if (!output_is_terminal())
+        return LARGEST_SCREEN;
+    return claimed && !disturbed ? window : host.terminal_size();
 }
 
 void terminal_bell() {

@@ -13,7 +13,8 @@ void terminal_release();
 // Writes past the emulated screen, to a terminal that has been released.
 void terminal_print(int fd, std::string_view text);
 
-// As large as any screen when the output is not a terminal.
+// As large as any screen when the output is not a terminal. A terminal that changes size says so
+// by a signal, which also ends a wait for input.
 screen_size terminal_size();
 
 void terminal_bell();

@@ -34,10 +34,15 @@ void video_resize(screen_size wanted) {
     if (wanted.rows < 1 || wanted.rows > LARGEST_SCREEN.rows || wanted.cols < 1 ||
         wanted.cols > LARGEST_SCREEN.cols)
         wanted = DEFAULT_SCREEN;
-    if (wanted != size) {
-        size = wanted;
-        clear();
-    }
+    if (wanted == size)
+        return;
+    std::vector<screen_cell> kept(wanted.rows * wanted.cols, POWER_ON_BLANK);
+    const int cols = std::min(size.cols, wanted.cols);
+    for (int row = 0; row < std::min(size.rows, wanted.rows); ++row)
+        std::copy_n(cells.begin() + row * size.cols, cols, kept.begin() + row * wanted.cols);
+    size = wanted;
+    cells = std::move(kept);
+    video_set_cursor(cursor);
 }
 
 std::span<const screen_cell> video_row(int row) {

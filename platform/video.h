@@ -26,7 +26,7 @@ struct screen_position {
 };
 
 screen_size video_size();
-// A new size clears the screen.
+// A new size keeps what fits of the screen, from its top left corner.
 void video_resize(screen_size size);
 std::span<const screen_cell> video_row(int row);
 

@@ -151,10 +151,19 @@ void blank_lines(int& count, destination to, bool between_headers) {
 }
 
 bool pager_prompt(count_t& position, int& page, bool at_end, const count_t* list) {
+    // Back over the start of this page, and of those before it. A resized screen gets this page
+    // again, laid out afresh from its first entry.
+    const auto back_over = [&](int pages) {
+        for (int marks = 0; marks < pages && position > 0;)
+            marks += (list[--position] & PAGE_MARK) != 0;
+        page -= pages;
+        return false;
+    };
     const bool on_first_page = page < 3;
     if (at_end && on_first_page) {
-        wait_menu_key();
-        return true;
+        if (wait_menu_key(true) != KEY_RESIZED)
+            return true;
+        return back_over(1);
     }
     const std::string back = opt_swap_pages ? "PgDn" : "PgUp";
     const std::string forward = opt_swap_pages ? "PgUp" : "PgDn";
@@ -165,7 +174,9 @@ bool pager_prompt(count_t& position, int& page, bool at_end, const count_t* list
                " or Q for menu---");
 
     for (;;) {
-        const int key = upper_key(getkey());
+        const int key = upper_key(getkey_or_resized());
+        if (key == KEY_RESIZED)
+            return back_over(1);
         if (key == KEY_ESC || key == 'Q')
             return true;
         if (key == KEY_PGDN && !at_end)
@@ -175,12 +186,7 @@ bool pager_prompt(count_t& position, int& page, bool at_end, const count_t* list
             page = 1;
             return false;
         }
-        if (key == KEY_PGUP && !on_first_page) {
-            // Back over the start of this page to the start of the one before.
-            for (int marks = 0; marks < 2 && position > 0;)
-                marks += (list[--position] & PAGE_MARK) != 0;
-            page -= 2;
-            return false;
-        }
+        if (key == KEY_PGUP && !on_first_page)
+            return back_over(2);
     }
 }

@@ -66,6 +66,23 @@ TEST_F(Picker, KeysMoveOverColumnsAndPages) {
     }
 }
 
+// A resized terminal gets the page that holds the bar at once, at the new size, with the bar where
+// it was: on the third page of 115 entries, then of 110.
+TEST_F(Picker, IsDrawnAgainAtOnceWhenTheTerminalChangesSize) {
+    for (int n = 0; n < 280; ++n)
+        put('A', numbered(n) + ".X");
+    type("{PgDn}{PgDn}{Right}");
+    then([] { EXPECT_THAT(row(0), StartsWith(numbered(230))); });
+    resize(SMALLEST_SCREEN);
+    then([] {
+        EXPECT_THAT(row(0), StartsWith(numbered(220)));
+        EXPECT_EQ(rows(22, 23), "Files matching A:\\*.X\n"
+                                "Space/enter - select, arrows or PgUp/PgDn - move cursor\n");
+        EXPECT_EQ(video_cursor(), (screen_position{11, 15}));
+    });
+    EXPECT_EQ(pick("A:\\OLD.X", "{PgUp}{PgDn}\r"), "A:\\" + numbered(220) + ".X");
+}
+
 TEST_F(Picker, OpensOnThePageOfTheFirstFile) {
     for (int n = 0; n < 3000; ++n)
         fs::create_directory(drive('A') / numbered(n));

@@ -181,6 +181,26 @@ TEST_P(Menu, CommandsWriteBelowItAndSubmenusReturnToIt) {
     EXPECT_EQ(value(FLAG), "YES   ");
 }
 
+// Each time the terminal changes size, the menu is drawn again at once, centred on the new width,
+// and what its command wrote below it stays.
+TEST_P(Menu, FollowsTheTerminalAtOnceAndKeepsWhatACommandWrote) {
+    screen_width = 100;
+    set_display(GetParam());
+    type("g");
+    const auto expect_menu = [&](screen_size size) {
+        resize(size);
+        then([=] {
+            EXPECT_EQ(video_size(), size);
+            EXPECT_EQ(row(1).find("Title"), static_cast<std::size_t>(size.cols / 2 - 2));
+            EXPECT_EQ(row(menu_bottom), "output 1");
+            EXPECT_EQ(bar(), COMMAND);
+        });
+    };
+    expect_menu(SMALLEST_SCREEN);
+    expect_menu({25, 100});
+    run("");
+}
+
 TEST_P(Menu, TheReturnItemsCommandCanKeepItOpen) {
     action_result = 1;
     type("{Esc}");

@@ -148,6 +148,29 @@ TEST_F(ConsoleTest, TheMethodComesFromTheEnvironmentOrTheAdapter) {
     }
 }
 
+// A session clears the screen far more often than the terminal changes size, and a terminal says
+// when it does.
+TEST_F(ConsoleTest, TheTerminalIsAskedItsSizeOnlyAfterItSignalsAChange) {
+    static int asked = 0;
+    static const auto ask = host.terminal_size;
+    host.terminal_size = [] {
+        ++asked;
+        return ask();
+    };
+    const auto asked_by_clears = [] {
+        terminal_flush();
+        asked = 0;
+        for (int i = 0; i < 100; ++i)
+            clr_screen();
+        return asked;
+    };
+    EXPECT_EQ(asked_by_clears(), 0);
+    resize_now(SMALLEST_SCREEN);
+    clr_screen();
+    EXPECT_EQ(video_size(), SMALLEST_SCREEN);
+    EXPECT_EQ(asked_by_clears(), 0);
+}
+
 TEST_F(ConsoleTest, AnImpossibleScreenSizeFallsBack) {
     screen_height = 50;
     screen_width = 132;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 using namespace std::string_literals;
 using testing::AllOf;
@@ -220,6 +221,142 @@ TEST_F(TerminalTest, AListingAfterTheTerminalShrankShowsItsTitle) {
     EXPECT_THAT(screen(), testing::ContainsRegex("^MORVALIS.DIR File Listing .* page 1\n"
                                                  "  File name .*\nVolume label "));
     press("q r C-q");
+    see_exit(0);
+}
+
+using rows = std::vector<std::string>;
+
+rows rows_of(const std::string& screen) {
+    rows lines;
+    for (std::size_t start = 0, end = 0; (end = screen.find('\n', start)) != screen.npos;
+         start = end + 1)
+        lines.push_back(screen.substr(start, end - start));
+    return lines;
+}
+
+// What a listing's page shows between its column header and its pager line, when it is drawn
+// whole on a screen of `height` rows: the title on the first row and the pager line on the last,
+// which has to differ from the page's before it, since the rows are drawn from the top.
+std::optional<rows> listing_page(const std::string& screen, int height, int page,
+                                 const std::string& pager_before) {
+    const rows shown = rows_of(screen);
+    if (std::ssize(shown) < height || !shown[0].starts_with("MORVALIS.DIR File Listing") ||
+        !shown[0].ends_with(" page " + std::to_string(page)) ||
+        !shown[1].starts_with("  File name") || !shown[height - 1].ends_with(" or Q for menu---") ||
+        shown[height - 1] == pager_before)
+        return std::nullopt;
+    rows lines(shown.begin() + 2, shown.begin() + height - 1);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+// The picker's names, column after column, when it is drawn whole on a screen of `height` rows.
+std::optional<rows> picker_page(const std::string& screen, int height) {
+    constexpr std::size_t CELL = 15;
+    const rows shown = rows_of(screen);
+    if (std::ssize(shown) < height || !shown[height - 2].starts_with("Files matching ") ||
+        !shown[height - 1].starts_with("Space/enter - select"))
+        return std::nullopt;
+    rows names;
+    for (std::size_t column = 0; column < 5 * CELL; column += CELL)
+        for (int row = 0; row < height - 2; ++row)
+            if (const std::string cell =
+                    shown[row].substr(std::min(column, shown[row].size()), CELL);
+                !cell.empty() && cell[0] != ' ')
+                names.push_back(cell.substr(0, cell.find(' ')));
+    return names;
+}
+
+struct waiting_screen {
+    const char* name;
+    int height; // of the screen at 100x30
+    const char* keys;
+    const char* leave;
+};
+
+void PrintTo(const waiting_screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+class ShrunkWhileWaiting : public TerminalTest,
+                           public testing::WithParamInterface<waiting_screen> {};
+INSTANTIATE_TEST_SUITE_P(
+    , ShrunkWhileWaiting,
+    testing::Values(waiting_screen{"Listing", 25, "p p Enter Enter s", "q r"},
+                    waiting_screen{"ListingOf30Rows", 30,
+                                   "o m v h 30 Enter r r r p p Enter Enter s", "q r"},
+                    waiting_screen{"QuickFind", 25, "C-f '*.*' Enter Enter", "q"},
+                    waiting_screen{"FilePicker", 25, "g n Tab", "Escape Escape"}),
+    [](const auto& test) { return test.param.name; });
+
+// Started at 100x30, a screen that waits for a key is drawn again at once, title or help line and
+// all, when the terminal becomes 80x24; paging on from there shows every entry once, in order.
+TEST_P(ShrunkWhileWaiting, IsDrawnAgainAtOnceAndPagesOnOverEveryEntry) {
+    const waiting_screen& c = GetParam();
+    index_sample_disks();
+    for (int n = 100; n < 250; ++n)
+        write_file(scratch / ("F" + std::to_string(n) + ".DIR"), "");
+    resize(100, 30);
+    start();
+    see("Configuration unchanged - hit any key");
+    press("Space Enter");
+    see("Morvalis Main Menu");
+    press(c.keys);
+
+    if (c.name == "FilePicker"s) {
+        rows databases{"[..]"};
+        for (const std::string& name : names_in(scratch.path))
+            if (name.ends_with(".DIR"))
+                databases.push_back(name);
+        // Returns the first entry of the next page.
+        const auto page_from = [&](std::size_t first, int height) {
+            const std::size_t size = 5 * (height - 2);
+            const rows wanted(databases.begin() + first,
+                              databases.begin() + std::min(first + size, databases.size()));
+            see_that(
+                [&](const std::string& screen) { return picker_page(screen, height) == wanted; },
+                "the names from " + wanted.front() + " on " + std::to_string(height) + " rows");
+            return first + size;
+        };
+        page_from(0, c.height);
+        resize(80, 24);
+        const std::size_t next = page_from(0, 24);
+        press("NPage");
+        EXPECT_GE(page_from(next, 24), databases.size());
+    } else {
+        // The lines of the pages from the one shown to the last.
+        const auto page_through = [&](int height) {
+            rows lines;
+            std::string pager;
+            for (int page = 1; !pager.starts_with("---End"); ++page) {
+                if (page > 1)
+                    press("NPage");
+                std::optional<rows> shown;
+                const std::string screen = see_that(
+                    [&](const std::string& screen) {
+                        return (shown = listing_page(screen, height, page, pager)).has_value();
+                    },
+                    "page " + std::to_string(page) + " on " + std::to_string(height) + " rows");
+                pager = rows_of(screen)[height - 1];
+                lines.insert(lines.end(), shown->begin(), shown->end());
+            }
+            return lines;
+        };
+        const rows entries = page_through(c.height);
+        press("Home");
+        see_that(
+            [&](const std::string& screen) {
+                return listing_page(screen, c.height, 1, "---End: PgUp or Q for menu---")
+                    .has_value();
+            },
+            "the first page again");
+        resize(80, 24);
+        EXPECT_EQ(page_through(24), entries);
+    }
+    press(c.leave);
+    see("Morvalis Main Menu");
+    press("C-q");
     see_exit(0);
 }
 

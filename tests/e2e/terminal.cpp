@@ -1,7 +1,6 @@
 #include "tests/e2e/terminal.h"
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -86,8 +85,16 @@ void TerminalTest::press(const std::string& keys) {
 }
 
 void TerminalTest::see(const std::string& text) {
-    wait_until([&] { return screen().find(text) != std::string::npos; },
-               [&] { return "never saw \"" + text + "\" in:\n" + screen(); });
+    see_that([&](const std::string& shown) { return shown.find(text) != std::string::npos; },
+             '"' + text + '"');
+}
+
+std::string TerminalTest::see_that(const std::function<bool(const std::string&)>& shows,
+                                   const std::string& wanted) {
+    std::string shown;
+    wait_until([&] { return shows(shown = screen()); },
+               [&] { return "never saw " + wanted + " in:\n" + screen(); });
+    return shown;
 }
 
 void TerminalTest::see_exit(int status) {

@@ -3,6 +3,8 @@
 
 #include "tests/support/scratch.h"
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 class TerminalTest : public testing::Test {
@@ -24,6 +26,10 @@ protected:
     void press(const std::string& keys);
     // Waits for the text to be on the screen; throws when it does not come.
     void see(const std::string& text);
+    // Waits for a screen that `shows` takes, and returns it; throws, saying what was wanted, when
+    // none comes.
+    std::string see_that(const std::function<bool(const std::string&)>& shows,
+                         const std::string& wanted);
     void see_exit(int status);
     // Resizes the terminal and waits until the program would find the new size when it asks.
     void resize(int cols, int rows);

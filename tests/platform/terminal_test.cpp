@@ -5,7 +5,10 @@
 #include "platform/terminal.h"
 #include "tests/support/fixture.h"
 
+#include <array>
 #include <regex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +120,26 @@ TEST_F(Input, RedirectedBytesAreTakenAsTheyAreAndTheirEndEndsTheProgram) {
     EXPECT_THAT(standard_error, HasSubstr("End of input"));
     EXPECT_THAT(standard_output, AllOf(StartsWith("\033[?1036s\033[?1036h"),
                                        HasSubstr("\033[?1036r"), EndsWith("\033[?1049l")));
+}
+
+// The signal may come after the program has looked for one and before it waits: the wait ends at
+// once all the same, and the key that came with it is read next.
+TEST(Host, ASignalJustBeforeAWaitForInputEndsIt) {
+    std::array<int, 2> keyboard{};
+    ASSERT_EQ(pipe(keyboard.data()), 0);
+    const int terminal = dup(STDIN_FILENO);
+    dup2(keyboard[0], STDIN_FILENO);
+    ASSERT_EQ(write(keyboard[1], "x", 1), 1);
+    host.wake_input();
+    std::array<char, 4> bytes{};
+    EXPECT_EQ(host.read_input(bytes.data(), 2, WAIT_FOREVER), 0);
+    EXPECT_EQ(host.read_input(bytes.data(), 2, WAIT_FOREVER), 1);
+    ASSERT_EQ(write(keyboard[1], "y", 1), 1);
+    EXPECT_EQ(host.read_input(bytes.data() + 1, 2, WAIT_FOREVER), 1);
+    EXPECT_EQ(std::string(bytes.data()), "xy");
+    dup2(terminal, STDIN_FILENO);
+    for (const int fd : {terminal, keyboard[0], keyboard[1]})
+        close(fd);
 }
 
 using Console = MachineTest;

@@ -4,6 +4,7 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <utility>
 
@@ -117,6 +118,8 @@ int test_machine::read_input(char* buffer, std::size_t size, int timeout_ms) {
         script_.pop_front();
         if (next.action)
             next.action();
+        if (next.interrupts)
+            return 0;
         bytes = next.bytes;
     }
     after_lone_escape_ = bytes == "\033" && input_is_terminal;
@@ -139,6 +142,15 @@ void test_machine::then(std::function<void()> action) {
 void test_machine::type_ahead(std::string_view script) {
     for (const std::string& key : split_keys(script))
         typed_ahead_.push_back(key);
+}
+
+void test_machine::resize(screen_size size) {
+    script_.push_back({{}, [this, size] { resize_now(size); }, true});
+}
+
+void test_machine::resize_now(screen_size size) {
+    window = size;
+    std::raise(SIGWINCH);
 }
 
 void test_machine::run_until_idle(const std::function<void()>& routine) {

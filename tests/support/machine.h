@@ -36,6 +36,11 @@ public:
     void then(std::function<void()> action);
     // Keys that are there already, for a poll to find.
     void type_ahead(std::string_view script);
+    // The terminal takes another size and signals it, as the next step of the script: the wait that
+    // it ends gets no key.
+    void resize(screen_size size);
+    // The same at once, as the terminal may do while the program is busy.
+    void resize_now(screen_size size);
     bool keys_left() const { return !script_.empty(); }
     void drop_keys() { script_.clear(); }
 
@@ -75,6 +80,7 @@ private:
     struct step {
         std::string bytes;
         std::function<void()> action;
+        bool interrupts = false; // like a signal, ends the wait without a key
     };
 
     void install();

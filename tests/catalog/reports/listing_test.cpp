@@ -233,14 +233,15 @@ TEST_F(Listing, ThePagerGoesBothWays) {
     run([] { find_files(LIST_SELECT_AND_SORT); }, "q");
 }
 
-// The next page fits a terminal made smaller, title and all, and paging back finds the pages as
-// they were drawn at the new size: 22 entries to a page of 25 rows, 21 to one of 24.
+// A key that comes with the change of size is not lost: the next page fits a terminal made
+// smaller, title and all, and paging back finds the pages as they were drawn at the new size: 22
+// entries to a page of 25 rows, 21 to one of 24.
 TEST_F(Listing, PagesFitATerminalShrunkBetweenThem) {
     add_numbered(60);
     type("pp\r\rs");
     then([this] {
         EXPECT_THAT(row(24), StartsWith("---Top: PgDn"));
-        window = SMALLEST_SCREEN;
+        resize_now(SMALLEST_SCREEN);
     });
     const auto expect_page = [&](const char* keys, int page, const char* top) {
         type(keys);
@@ -257,6 +258,57 @@ TEST_F(Listing, PagesFitATerminalShrunkBetweenThem) {
     expect_page("{PgUp}", 1, "F100 ");
     expect_page("{PgDn}{PgDn}{PgUp}", 2, "F121 ");
     run([] { run_until_idle([] { menu_run(main_menu, false); }); }, "q");
+}
+
+// A page that waits while the terminal changes size is laid out again at once from its first
+// entry, at the new length, and paging on and back goes by the pages as they are then drawn.
+TEST_F(Listing, APageIsLaidOutAgainFromItsFirstEntryWhenTheTerminalChangesSize) {
+    add_numbered(60);
+    const auto expect_page = [&](int page, const char* top, const char* prompt, int height) {
+        then([=] {
+            EXPECT_EQ(video_size().rows, height);
+            EXPECT_THAT(row(0), AllOf(StartsWith("MORVALIS.DIR File Listing"),
+                                      EndsWith(" page " + std::to_string(page))));
+            EXPECT_THAT(row(2), StartsWith(top));
+            EXPECT_EQ(row(height - 1), prompt + " or Q for menu---"s);
+        });
+    };
+    type("pp\r\rs{PgDn}");
+    expect_page(2, "F122 ", "---PgUp/PgDn", 25);
+    resize(SMALLEST_SCREEN);
+    expect_page(2, "F122 ", "---PgUp/PgDn", 24);
+    type("{PgDn}");
+    expect_page(3, "F143 ", "---End: PgUp", 24);
+    type("{PgUp}{PgUp}");
+    expect_page(1, "F100 ", "---Top: PgDn", 24);
+    type("{PgDn}");
+    expect_page(2, "F121 ", "---PgUp/PgDn", 24);
+    resize({60, 140});
+    expect_page(2, "F121 ", "---PgUp/PgDn", 25);
+    type("{PgDn}");
+    expect_page(3, "F143 ", "---End: PgUp", 25);
+    resize(SMALLEST_SCREEN);
+    expect_page(3, "F143 ", "---End: PgUp", 24);
+    run([] { run_until_idle([] { menu_run(main_menu, false); }); }, "q");
+}
+
+// What fitted one page before gets the pager when the terminal shrinks while it waits.
+TEST_F(Listing, AListingOfOnePageThatNoLongerFitsGetsThePager) {
+    add_numbered(22);
+    type("\r\rs");
+    then([] { EXPECT_EQ(row(24), "Hit any key to return to menu..."); });
+    resize(SMALLEST_SCREEN);
+    then([] {
+        EXPECT_THAT(row(0), EndsWith(" page 1"));
+        EXPECT_THAT(row(22), StartsWith("F120 "));
+        EXPECT_EQ(row(23), "---Top: PgDn or Q for menu---");
+    });
+    type("{PgDn}");
+    then([] {
+        EXPECT_THAT(row(2), StartsWith("F121 "));
+        EXPECT_EQ(row(23), "---End: PgUp or Q for menu---");
+    });
+    run([] { find_files(LIST_SELECT_AND_SORT); }, "q");
 }
 
 TEST_F(Listing, CanBePausedAndAborted) {
