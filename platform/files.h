@@ -47,7 +47,7 @@ bool is_writable_file(const std::string& path);
 // Through links, or with `look` lstat, the names themselves.
 bool same_host_file(const std::string& a, const std::string& b,
                     int (*look)(const char*, struct stat*) = stat);
-// Both have the directories listed afresh.
+// All three have the directories listed afresh.
 bool rename_file(const std::string& from, const std::string& to);
 // Each name then has the other's file, so that the same call puts them back. Fails with EINVAL
 // where the filesystem cannot, and with ENOENT where either name is missing.

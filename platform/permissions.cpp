@@ -106,20 +106,23 @@ bool maps_group(gid_t id) {
     return namespace_maps(id_kind::group, id);
 }
 
-bool holds_capability(int capability) {
+// A capability of the saver's user namespace counts over a file only where the namespace maps the
+// file's owner and group, as the kernel judges it.
+bool holds_capability(int capability, const struct stat& over) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
     return syscall(SYS_capget, &header, sets.data()) == 0 &&
-           ((sets[capability / 32].effective >> (capability % 32)) & 1) != 0;
+           ((sets[capability / 32].effective >> (capability % 32)) & 1) != 0 &&
+           maps_user(over.st_uid) && maps_group(over.st_gid);
 }
 
 // A change of mode keeps setgid only for a member of the file's group, or for one who holds
-// CAP_FSETID over the file, which a user namespace gives only over ids it maps.
+// CAP_FSETID over the file.
 bool may_keep_setgid(const struct stat& file) {
     std::vector<gid_t> groups(std::max(getgroups(0, nullptr), 0));
     groups.resize(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0));
     return file.st_gid == getegid() || std::ranges::find(groups, file.st_gid) != groups.end() ||
-           (holds_capability(CAP_FSETID) && maps_user(file.st_uid) && maps_group(file.st_gid));
+           holds_capability(CAP_FSETID, file);
 }
 
 } // namespace
@@ -130,8 +133,7 @@ bool replaceable(const std::string& directory, const struct stat& file) {
         return true;
     const uid_t user = geteuid();
     const auto is_user = [&](uid_t owner) { return owner == user && maps_user(owner); };
-    return is_user(file.st_uid) || is_user(info.st_uid) ||
-           (holds_capability(CAP_FOWNER) && maps_user(file.st_uid) && maps_group(file.st_gid));
+    return is_user(file.st_uid) || is_user(info.st_uid) || holds_capability(CAP_FOWNER, file);
 }
 
 namespace {
